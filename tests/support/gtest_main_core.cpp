@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// Test entry for code that needs only a core application (event loop, timers, files).
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// Test entry for widget and browser tests; the platform comes from QT_QPA_PLATFORM.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    // The browser engine needs shared GL contexts set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
