@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#include "platform/web/browser_pane.h"
+
+#include "platform/web/kiosk_page.h"
+#include "platform/web/page_bridge.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+
+namespace platform {
+
+using detail::KioskPage;
+
+BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
+    m_view = new QWebEngineView(this);
+    // Set before anything asks the view for its page, so no default page is ever created.
+    m_page = new KioskPage(m_view);
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    setFocusProxy(m_view);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+
+    connect(m_page, &KioskPage::beforeNavigate, this, &BrowserPane::BeforeNavigate2,
+            Qt::DirectConnection);
+    connect(m_page, &KioskPage::newWindow, this, &BrowserPane::NewWindow2, Qt::DirectConnection);
+    connect(m_page, &KioskPage::navigateError, this, &BrowserPane::NavigateError,
+            Qt::DirectConnection);
+    connect(m_page, &KioskPage::documentComplete, this, &BrowserPane::DocumentComplete);
+    connect(m_page, &KioskPage::downloadBegin, this, &BrowserPane::DownloadBegin);
+    connect(m_page, &KioskPage::downloadComplete, this, &BrowserPane::DownloadComplete);
+    connect(m_page, &KioskPage::progressChange, this, &BrowserPane::ProgressChange);
+    connect(m_page, &KioskPage::commandStateChange, this, &BrowserPane::CommandStateChange);
+    connect(m_page, &KioskPage::documentClick, this, &BrowserPane::DocumentClick);
+    connect(m_page, &KioskPage::documentWheel, this, &BrowserPane::DocumentWheel);
+    connect(m_page, &KioskPage::documentMouseMove, this, &BrowserPane::DocumentMouseMove);
+    connect(m_page, &KioskPage::fileDownload, this, &BrowserPane::FileDownload);
+    connect(m_page, &QWebEnginePage::linkHovered, this, &BrowserPane::StatusTextChange);
+    connect(
+        m_page, &KioskPage::windowClosing, this,
+        [this](bool* cancel) {
+            emit WindowClosing(cancel);
+            if (!*cancel)
+                hide();
+        },
+        Qt::DirectConnection);
+
+    // The engine keeps the zoom per site; the kiosk's text size is meant for every page.
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo&) {
+        if (!qFuzzyCompare(m_page->zoomFactor(), m_zoom))
+            m_page->setZoomFactor(m_zoom);
+        trackInputWidget();
+    });
+
+    // The engine creates the input widget on the first load and may swap it later.
+    m_view->installEventFilter(this);
+}
+
+BrowserPane::~BrowserPane() = default;
+
+bool BrowserPane::Navigate(const QString& url) {
+    return m_page->navigateTo(url);
+}
+bool BrowserPane::GoBack() {
+    return m_page->goBack();
+}
+bool BrowserPane::GoForward() {
+    return m_page->goForward();
+}
+void BrowserPane::Stop() {
+    m_page->stopLoading();
+}
+void BrowserPane::Refresh() {
+    m_page->reload();
+}
+
+bool BrowserPane::ExecZoom(int step) {
+    const auto factor = bridge::zoomFactorForStep(step);
+    if (!factor)
+        return false;
+    m_zoom = *factor;
+    m_page->setZoomFactor(m_zoom);
+    return true;
+}
+
+double BrowserPane::zoomFactor() const {
+    return m_page->zoomFactor();
+}
+
+QString BrowserPane::LocationURL() const {
+    return m_page->url().toString();
+}
+
+bool BrowserPane::canGoBack() const {
+    return m_page->history()->canGoBack();
+}
+bool BrowserPane::canGoForward() const {
+    return m_page->history()->canGoForward();
+}
+
+void BrowserPane::setNewWindowCatcher(BrowserPane* hidden) {
+    m_page->setCatcher(hidden ? hidden->m_page : nullptr);
+}
+
+void BrowserPane::setContextMenuAllowed(bool allowed) {
+    m_view->setContextMenuPolicy(allowed ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
+bool BrowserPane::contextMenuAllowed() const {
+    return m_view->contextMenuPolicy() != Qt::NoContextMenu;
+}
+
+QWidget* BrowserPane::inputWidget() const {
+    return m_view->focusProxy();
+}
+
+void BrowserPane::addInputEventFilter(QObject* filter) {
+    if (!filter || m_inputFilters.contains(filter))
+        return;
+    m_inputFilters.append(filter);
+    if (m_inputWidget)
+        m_inputWidget->installEventFilter(filter);
+    trackInputWidget();
+}
+
+void BrowserPane::removeInputEventFilter(QObject* filter) {
+    m_inputFilters.removeAll(filter);
+    if (m_inputWidget && filter)
+        m_inputWidget->removeEventFilter(filter);
+}
+
+void BrowserPane::runJavaScript(const QString& script,
+                                const std::function<void(const QVariant&)>& callback) {
+    if (callback)
+        m_page->runJavaScript(script, callback);
+    else
+        m_page->runJavaScript(script);
+}
+
+bool BrowserPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view &&
+        (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
+        // The view sets its focus proxy only after the child is in place.
+        QMetaObject::invokeMethod(this, &BrowserPane::trackInputWidget, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BrowserPane::trackInputWidget() {
+    QWidget* current = m_view->focusProxy();
+    if (current == m_inputWidget)
+        return;
+    m_inputFilters.removeAll(nullptr);
+    for (const auto& filter : std::as_const(m_inputFilters)) {
+        if (m_inputWidget)
+            m_inputWidget->removeEventFilter(filter);
+        if (current)
+            current->installEventFilter(filter);
+    }
+    m_inputWidget = current;
+    emit inputWidgetChanged(current);
+}
+
+} // namespace platform

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/web/page_click.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QWebEngineView;
+
+namespace platform {
+
+namespace detail {
+class KioskPage;
+}
+
+// One browser pane of the kiosk: a web view whose navigations, new windows, close requests,
+// errors, downloads and page clicks come out as the events below, so that the kiosk decides
+// every one of them.
+//
+// Events carrying a `bool* cancel` must be connected with Qt::DirectConnection: the flag is
+// read as soon as the handler returns (and points at a stack variable). Leaving it false lets
+// the thing happen; setting it stops it.
+class BrowserPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit BrowserPane(QWidget* parent = nullptr);
+    ~BrowserPane() override;
+
+    // Raises BeforeNavigate2 with url exactly as given (page commands such as "event:MENULEFT"
+    // and pseudo-addresses such as "HTTP://SHUTDOWN" included), then loads it unless the
+    // handler cancelled. Loads only http, https, file, about, data and blob addresses; plain
+    // paths are taken as local files. Returns false when the address could not be loaded at
+    // all (unknown scheme, unreadable text); a cancel by the handler counts as handled (true).
+    bool Navigate(const QString& url);
+    // False when there is no page to go to (nothing happens then).
+    bool GoBack();
+    bool GoForward();
+    void Stop();
+    // Reloads the current page; BeforeNavigate2 is raised for it like for any navigation.
+    void Refresh();
+    // Text size step 0..4 (smallest to largest, 2 is normal); false for any other step. The
+    // size holds for every page shown afterwards.
+    bool ExecZoom(int step);
+    double zoomFactor() const;
+    // The address of the page shown; empty before the first load.
+    QString LocationURL() const;
+    bool canGoBack() const;
+    bool canGoForward() const;
+
+    // New windows of this pane's pages (target=_blank, window.open) are given to hidden,
+    // whose BeforeNavigate2 then sees their first navigation. Without a catcher (nullptr)
+    // new windows are refused.
+    void setNewWindowCatcher(BrowserPane* hidden);
+
+    // The engine's own context menu; off unless the kiosk allows it.
+    void setContextMenuAllowed(bool allowed);
+    bool contextMenuAllowed() const;
+
+    // The widget that receives the pane's keyboard and mouse input (for key delivery), or
+    // nullptr before the engine has created it. The engine replaces it from time to time
+    // (inputWidgetChanged); filters given to addInputEventFilter stay installed on whichever
+    // widget is current.
+    QWidget* inputWidget() const;
+    void addInputEventFilter(QObject* filter);
+    void removeInputEventFilter(QObject* filter);
+
+    // Runs script in the page's own world; callback (optional) gets its result.
+    void runJavaScript(const QString& script,
+                       const std::function<void(const QVariant&)>& callback = {});
+
+signals:
+    // Before every navigation of the pane: Navigate(), links, scripts, form posts, redirects,
+    // history moves (GoBack/GoForward, history.back()), reloads, and navigations in frames.
+    // The engine lower-cases the scheme of page-made addresses; the rest keeps its case.
+    // Direct connection only.
+    void BeforeNavigate2(const QString& url, bool* cancel);
+    // A page asks for a new window; cancel refuses it. Direct connection only.
+    void NewWindow2(bool* cancel);
+    // A main-frame address could not be loaded: code is the HTTP status (400 and above) or
+    // the engine's negative network error. Never raised for loads that were cancelled or
+    // stopped. The engine's own error page is off either way; cancel also withholds the
+    // DocumentComplete of an HTTP error document. Direct connection only.
+    void NavigateError(const QString& url, int code, bool* cancel);
+    // A document finished loading: the main page, and also each frame (before the page).
+    void DocumentComplete(const QString& url);
+    // Bracket every load that was let through; always paired.
+    void DownloadBegin();
+    void DownloadComplete();
+    void ProgressChange(int progress, int maximum);
+    // The status text: the address under the pointer, empty when it leaves a link.
+    void StatusTextChange(const QString& text);
+    // command 1: going forward possible; 2: going back possible. Raised on change only.
+    void CommandStateChange(int command, bool enabled);
+    // A page called window.close(). Not cancelled, the pane hides itself like a closed window.
+    // Direct connection only.
+    void WindowClosing(bool* cancel);
+    // A click anywhere in a page of the pane (any frame), seen before the page's handlers.
+    void DocumentClick(const platform::PageClick& click);
+    void DocumentWheel();
+    // At most one every 250 ms while the pointer moves over a page.
+    void DocumentMouseMove();
+    // A page offered a file to download; it was refused and nothing was written.
+    void FileDownload(const QString& url);
+    void inputWidgetChanged(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void trackInputWidget();
+
+    QWebEngineView* m_view = nullptr;
+    detail::KioskPage* m_page = nullptr;
+    double m_zoom = 1.0;
+    QPointer<QWidget> m_inputWidget;
+    QList<QPointer<QObject>> m_inputFilters;
+};
+
+} // namespace platform
