@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The settings file of the ready program folder: every key, in the order the settings
+// editor writes them, pointing at the folder's own pages, skin and log folder.
+namespace distcfg {
+
+// The lines (without line ends) of Default.cfg for a program folder at `programFolder`.
+QStringList defaultSettingsLines(const QString& programFolder);
+
+// Lines joined with CR LF (the last one too) and encoded as code page 932.
+QByteArray settingsFileBytes(const QStringList& lines);
+
+// Writes Default.cfg, cfgPath.dat naming it, and the log folder. False with `error` set when
+// something cannot be written.
+bool writeProgramFolderSettings(const QString& programFolder, QString* error);
+
+} // namespace distcfg
