@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Starts a program that lives on by itself (it is not a child the caller must reap or may
+// kill on exit) and returns its process id, or 0 when it could not be started.
+// `minimized` is accepted for the callers' sake and has no effect: under X11 a program picks
+// its own first window state and there is no request a starter can pass along that every
+// toolkit honours. Iconifying its first window afterwards could hide a window the program
+// means to keep visible (Telop's caption strip), so nothing is done.
+qint64 StartProgram(const QString& path, const QStringList& args = {}, bool minimized = false);
+
+// True while the process exists and has not ended (a zombie left unreaped counts as ended).
+bool IsProcessAlive(qint64 pid);
+
+// Opens a file the way the desktop does: an executable file is started, anything else
+// (documents, pictures, addresses) goes to xdg-open. False when nothing could be started.
+bool OpenWithShell(const QString& path);
+
+} // namespace platform

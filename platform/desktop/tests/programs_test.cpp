@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#include "platform/desktop/programs.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString writeScript(const QTemporaryDir& dir, const QString& name, const QByteArray& body) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n" + body + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// Blocks in the event loop, checking every 20 ms, until the condition holds. The generous
+// bound only keeps a broken build from hanging the run; it is not a timing requirement.
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 20000)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(Programs, StartsADetachedProgramAndSeesItEnd) {
+    QTemporaryDir dir;
+    const QString gate = dir.filePath(QStringLiteral("gate"));
+    const QString marker = dir.filePath(QStringLiteral("argument"));
+    const QString script =
+        writeScript(dir, QStringLiteral("waits.sh"),
+                    "echo \"$1\" > \"$2\"\nwhile [ ! -e \"$3\" ]; do sleep 0.05; done");
+    const qint64 pid = platform::StartProgram(script, {QStringLiteral("ひらがな"), marker, gate});
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(platform::IsProcessAlive(pid));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(marker); }));
+    QFile(gate).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(waitFor([&] { return !platform::IsProcessAlive(pid); }));
+    QFile arg(marker);
+    ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arg.readAll()).trimmed(), QStringLiteral("ひらがな"));
+}
+
+TEST(Programs, StartFailuresGiveNoProcess) {
+    QTemporaryDir dir;
+    EXPECT_EQ(platform::StartProgram(dir.filePath(QStringLiteral("missing"))), 0);
+    EXPECT_EQ(platform::StartProgram(QString()), 0);
+    EXPECT_EQ(platform::StartProgram(dir.path()), 0);
+}
+
+TEST(Programs, AliveOnlyForRunningProcesses) {
+    EXPECT_TRUE(platform::IsProcessAlive(qint64(getpid())));
+    EXPECT_FALSE(platform::IsProcessAlive(0));
+    EXPECT_FALSE(platform::IsProcessAlive(-1));
+    EXPECT_FALSE(platform::IsProcessAlive(qint64(1) << 40));
+
+    // An ended child nobody has reaped yet is a zombie: it has ended.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    EXPECT_TRUE(waitFor([&] { return !platform::IsProcessAlive(child); }));
+    siginfo_t info{};
+    EXPECT_EQ(waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0); // it was still there
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(platform::IsProcessAlive(child));
+}
+
+TEST(Programs, OpenWithShellStartsExecutablesAndRefusesMissingFiles) {
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    const QString script =
+        writeScript(dir, QStringLiteral("opens.sh"), "touch \"$(dirname \"$0\")/ran\"");
+    EXPECT_TRUE(platform::OpenWithShell(script));
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }));
+
+    EXPECT_FALSE(platform::OpenWithShell(dir.filePath(QStringLiteral("missing.htm"))));
+    EXPECT_FALSE(platform::OpenWithShell(QString()));
+}

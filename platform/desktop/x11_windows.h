@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <QList>
+#include <QString>
+
+// Other programs' windows on the X display. The module keeps its own connection, opened on
+// first use; without a display every query answers "nothing there" and every action does
+// nothing, so the programs also run (and test) on the offscreen platform.
+namespace platform {
+
+// True when a window of any program, mapped or not, carries exactly this caption.
+bool WindowWithCaptionExists(const QString& caption);
+
+// Asks the first window with this caption to close (WM_DELETE_WINDOW, which a Qt window
+// receives as a close event). False when no such window exists or there is no display.
+bool CloseWindowWithCaption(const QString& caption);
+
+// The top-level windows that process `pid` announced as its own (_NET_WM_PID), in the
+// order of a walk from the root; empty when it has none yet.
+QList<quint64> TopLevelWindowsOfProcess(qint64 pid);
+
+// Keeps another program's window above the others, or lets it go back to normal stacking.
+void SetTopmost(quint64 window, bool on);
+
+// Starts the screen saver now (the X server's, and the desktop's through xdg-screensaver).
+void ActivateScreenSaver();
+
+// True when the module could open its display connection.
+bool X11Available();
+
+} // namespace platform
