@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "kiosk/skins/folder_index.h"
 #include "kiosk/skins/print_screen_layout.h"
 #include "kiosk/skins/skin_loaders.h"
 #include "tools/skingen/artwork.h"
@@ -192,4 +193,47 @@ TEST_F(DefaultSkin, FixedPicturesOfTheProgramFolder) {
     EXPECT_TRUE(differsOnlyIn(screens[3], screens[4], ps::kAcknowledgeZone));
     EXPECT_NE(screens[0], screens[3]);
     EXPECT_NE(screens[0], screens[5]);
+}
+
+TEST_F(DefaultSkin, HoldsEveryFileTheStartUpCheckAsksFor) {
+    // The check's own spellings, which differ in letter case from the loaders' ones.
+    namespace layout = skingen::layout;
+    const struct {
+        QString folder;
+        const char* prefix;
+        int first, last;
+    } rows[] = {
+        {layout::mainFolder(), "CurBtn", 1, 8},
+        {layout::mainFolder(), "BtnOn", 1, 16},
+        {layout::mainFolder(), "BtnDenb", 1, 16},
+        {layout::mainFolder(), "btnEnb", 1, 16},
+        {layout::urlFolder(), "UrlBtnSS", 1, 12},
+        {layout::urlFolder(), "UrlBtnLL", 1, 2},
+        {layout::urlFolder(), "UrlBtnL", 1, 18},
+        {layout::keyboardFolder(), "kbdBtnSS", 1, 18},
+        {layout::keyboardFolder(), "kbdBtnL", 1, 14},
+        {layout::alphaNumFolder(), "BtnSN", 1, 20},
+        {layout::alphaNumFolder(), "BtnSA", 201, 252},
+        {layout::alphaNumFolder(), "BtnSA", 1, 52},
+        {layout::markFolder(), "BtnSK", 1, 64},
+        {layout::loadingFolder(), "Loading", 1, 1},
+    };
+    for (const auto& row : rows) {
+        const skins::FolderIndex index(folder->filePath(row.folder));
+        const int digits = qMax(2, int(QString::number(row.last).size()));
+        for (int n = row.first; n <= row.last; ++n) {
+            const QString name = QString::fromLatin1(row.prefix) +
+                                 QString::number(n).rightJustified(digits, u'0') +
+                                 QStringLiteral(".bmp");
+            EXPECT_FALSE(index.find(name).isEmpty()) << name.toStdString();
+        }
+    }
+    const skins::FolderIndex kana(folder->filePath(layout::kanaFolder()));
+    for (QChar group : QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+        for (int n = 1; n <= 10; ++n) {
+            const QString name = QStringLiteral("BtnKey") + group +
+                                 QString::number(n).rightJustified(2, u'0') +
+                                 QStringLiteral(".bmp");
+            EXPECT_FALSE(kana.find(name).isEmpty()) << name.toStdString();
+        }
 }
