@@ -2,6 +2,7 @@
 #include "tools/distcfg/default_settings.h"
 
 #include "platform/cp932.h"
+#include "tools/distcfg/sounds.h"
 #include "tools/skingen/colours.h"
 #include "tools/skingen/skin_layout.h"
 
@@ -54,10 +55,11 @@ QStringList defaultSettingsLines(const QString& programFolder) {
           << line("HelpURL ", page(QStringLiteral("html/help.htm"))) << line("LogData ", yes)
           << line("LogPath ", path(QStringLiteral("log")))
           << line("MenuPosition ", QStringLiteral("Right")) << line("DeadEndPic ", QString())
-          << line("DeadEndSnd ", QString()) << line("MouseCursor ", no)
-          << line("DisContents ", QStringLiteral(".exe;.msi")) << line("BtnClickSnd ", QString())
-          << line("HPClickSnd ", QString()) << line("rBtnClick ", yes) << line("PrintFrame ", no)
-          << line("BackColor ", colourText(skingen::kPanelRgb))
+          << line("DeadEndSnd ", path(QStringLiteral("sound/deadend.wav")))
+          << line("MouseCursor ", no) << line("DisContents ", QStringLiteral(".exe;.msi"))
+          << line("BtnClickSnd ", path(QStringLiteral("sound/click.wav")))
+          << line("HPClickSnd ", path(QStringLiteral("sound/page.wav"))) << line("rBtnClick ", yes)
+          << line("PrintFrame ", no) << line("BackColor ", colourText(skingen::kPanelRgb))
           << line("BorderColor ", colourText(skingen::kBorderRgb)) << line("LogoView ", yes)
           << line("LogoFile ", path(layout::logoFile()))
           << line("LogoAC ", path(layout::loadingFolder()))
@@ -83,16 +85,39 @@ QByteArray settingsFileBytes(const QStringList& lines) {
 
 bool writeProgramFolderSettings(const QString& programFolder, QString* error) {
     const QDir dir(programFolder);
-    const QString cfg = QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("Default.cfg")));
-    if (!dir.mkpath(QStringLiteral("log"))) {
-        if (error)
-            *error =
-                dir.absoluteFilePath(QStringLiteral("log")) + QStringLiteral(": cannot create");
-        return false;
+    const auto path = [&dir](const QString& relative) {
+        return QDir::cleanPath(dir.absoluteFilePath(relative));
+    };
+    for (const QString& folder : {QStringLiteral("log"), QStringLiteral("sound")}) {
+        if (!dir.mkpath(folder)) {
+            if (error)
+                *error = path(folder) + QStringLiteral(": cannot create");
+            return false;
+        }
     }
-    return writeFile(cfg, settingsFileBytes(defaultSettingsLines(programFolder)), error) &&
-           writeFile(dir.absoluteFilePath(QStringLiteral("cfgPath.dat")), settingsFileBytes({cfg}),
-                     error);
+    const QString cfg = path(QStringLiteral("Default.cfg"));
+    const QString chime = path(QStringLiteral("Telop.wav"));
+    const struct {
+        QString file;
+        QByteArray bytes;
+    } files[] = {
+        {cfg, settingsFileBytes(defaultSettingsLines(programFolder))},
+        {path(QStringLiteral("cfgPath.dat")), settingsFileBytes({cfg})},
+        // The telop sound file is part of the start-up check: without it (or with a sound
+        // path file naming a missing one) the kiosk refuses to start.
+        {chime, telopChimeWav()},
+        {path(QStringLiteral("WaveFilePath.txt")), settingsFileBytes({chime})},
+        // Call log into the folder's own log folder, call screen closing after 60 idle seconds.
+        {path(QStringLiteral("Parameter.txt")),
+         settingsFileBytes({path(QStringLiteral("log")), QStringLiteral("60")})},
+        {path(QStringLiteral("sound/click.wav")), buttonClickWav()},
+        {path(QStringLiteral("sound/page.wav")), pageClickWav()},
+        {path(QStringLiteral("sound/deadend.wav")), deadEndWav()},
+    };
+    for (const auto& f : files)
+        if (!writeFile(f.file, f.bytes, error))
+            return false;
+    return true;
 }
 
 } // namespace distcfg

@@ -14,8 +14,9 @@ QStringList defaultSettingsLines(const QString& programFolder);
 // Lines joined with CR LF (the last one too) and encoded as code page 932.
 QByteArray settingsFileBytes(const QStringList& lines);
 
-// Writes Default.cfg, cfgPath.dat naming it, and the log folder. False with `error` set when
-// something cannot be written.
+// Writes Default.cfg, cfgPath.dat naming it, the log folder, the sounds the settings name,
+// the telop chime with WaveFilePath.txt naming it, and the call terminal's Parameter.txt.
+// False with `error` set when something cannot be written.
 bool writeProgramFolderSettings(const QString& programFolder, QString* error);
 
 } // namespace distcfg

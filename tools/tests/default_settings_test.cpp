@@ -2,12 +2,14 @@
 #include "tools/distcfg/default_settings.h"
 
 #include "platform/cp932.h"
+#include "tools/distcfg/sounds.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace distcfg;
@@ -73,6 +75,9 @@ TEST(DefaultSettings, ValuesDescribeTheReadyProgramFolder) {
     EXPECT_EQ(v.value(QStringLiteral("MenuPosition ")), QStringLiteral("Right"));
     EXPECT_EQ(v.value(QStringLiteral("LogoView ")), QStringLiteral("True"));
     EXPECT_EQ(v.value(QStringLiteral("LimitSec ")), QStringLiteral("0"));
+    EXPECT_EQ(v.value(QStringLiteral("BtnClickSnd ")),
+              QStringLiteral("/opt/kiosk/sound/click.wav"));
+    EXPECT_EQ(v.value(QStringLiteral("DeadEndPic ")), QString()) << "the built-in picture";
     // Colours are 0x00BBGGRR: the navy panel 1E3A5F (RGB) is written blue first.
     EXPECT_EQ(v.value(QStringLiteral("BackColor ")), QStringLiteral("5F3A1E"));
     EXPECT_EQ(v.value(QStringLiteral("BorderColor ")), QStringLiteral("008CFF"));
@@ -99,6 +104,56 @@ TEST(DefaultSettings, FilesAreCp932WithCrLfAndTheLogFolderIsWritable) {
 
     const QFileInfo log(QDir(folder).filePath(QStringLiteral("log")));
     EXPECT_TRUE(log.isDir() && log.isWritable());
+}
+
+TEST(DefaultSettings, EveryFileTheStartUpCheckLooksForExists) {
+    QTemporaryDir tmp;
+    QString error;
+    ASSERT_TRUE(writeProgramFolderSettings(tmp.path(), &error)) << error.toStdString();
+    const QDir dir(tmp.path());
+
+    // Sounds named by the settings file.
+    const QStringList lines =
+        platform::fromCp932(readAll(dir.filePath(QStringLiteral("Default.cfg"))))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QMap<QString, QString> v = parse(lines);
+    for (const char* key : {"DeadEndSnd ", "BtnClickSnd ", "HPClickSnd "}) {
+        const QString file = v.value(QString::fromLatin1(key));
+        EXPECT_TRUE(QFileInfo(file).isFile()) << key;
+        EXPECT_TRUE(readAll(file).startsWith("RIFF")) << key;
+    }
+    // The telop sound path file names an existing chime, and the call log goes to log/.
+    const QString soundPath =
+        platform::fromCp932(readAll(dir.filePath(QStringLiteral("WaveFilePath.txt"))));
+    EXPECT_EQ(soundPath, dir.filePath(QStringLiteral("Telop.wav")) + QStringLiteral("\r\n"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Telop.wav"))).isFile());
+    EXPECT_EQ(platform::fromCp932(readAll(dir.filePath(QStringLiteral("Parameter.txt")))),
+              dir.filePath(QStringLiteral("log")) + QStringLiteral("\r\n60\r\n"));
+}
+
+TEST(DefaultSettings, SynthesisedWavHeaderMatchesItsSamples) {
+    // 2 x 100 ms at 22050 Hz, mono, 16 bit: 4410 samples of 2 bytes after a 44-byte header.
+    const QByteArray wav = synthesiseWav({{1000, 100}, {0, 100}});
+    ASSERT_EQ(wav.size(), 44 + 2 * 4410);
+    const auto le32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
+    const auto le16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
+    EXPECT_EQ(wav.left(4), "RIFF");
+    EXPECT_EQ(le32(4), quint32(wav.size() - 8));
+    EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
+    EXPECT_EQ(le16(20), 1); // PCM
+    EXPECT_EQ(le16(22), 1); // mono
+    EXPECT_EQ(le32(24), 22050u);
+    EXPECT_EQ(le16(34), 16);
+    EXPECT_EQ(wav.mid(36, 4), "data");
+    EXPECT_EQ(le32(40), quint32(2 * 4410));
+    // The tone is audible, the pause silent.
+    const auto sample = [&](int i) { return qint16(le16(44 + 2 * i)); };
+    int loudest = 0;
+    for (int i = 0; i < 2205; ++i)
+        loudest = qMax(loudest, qAbs(int(sample(i))));
+    EXPECT_GT(loudest, 8000);
+    for (int i = 2205; i < 4410; ++i)
+        ASSERT_EQ(sample(i), 0) << i;
 }
 
 TEST(DefaultSettings, UnwritableFolderIsReportedNotIgnored) {
