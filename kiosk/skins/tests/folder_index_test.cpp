@@ -42,6 +42,9 @@ TEST(FolderIndex, FolderNameItselfIsMatchedRegardlessOfCase) {
     const FolderIndex index(dir.filePath(QStringLiteral("mainbtn")));
     EXPECT_EQ(index.find(QStringLiteral("BtnOn01.bmp")),
               dir.filePath(QStringLiteral("MainBtn/btnOn01.bmp")));
+    const FolderIndex trailing(dir.filePath(QStringLiteral("MAINBTN/")));
+    EXPECT_EQ(trailing.find(QStringLiteral("btnon01.BMP")),
+              dir.filePath(QStringLiteral("MainBtn/btnOn01.bmp")));
 }
 
 TEST(FolderIndex, EmptyMissingOrFileFoldersGiveNothing) {
