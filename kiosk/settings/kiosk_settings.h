@@ -19,7 +19,7 @@ struct KioskSettings {
     double ButtonScale = 0;
     std::int16_t LogData = 0;
     QString LogPath;
-    std::int16_t MenuPosition = 0; // 0 right, 1 left, 2 none
+    std::int16_t MenuPosition = 0;    // 0 right, 1 left, 2 none
     std::array<QString, 8> SkinPaths; // LogoFile, LogoAC, MainBtn, UrlBtn, KbdBtn, AlphaNumBtn,
                                       // MarkBtn, KanaBtn
     QStringList DisContents;
