@@ -35,6 +35,8 @@ public:
     // handler cancelled. Loads only http, https, file, about, data and blob addresses; plain
     // paths are taken as local files. Returns false when the address could not be loaded at
     // all (unknown scheme, unreadable text); a cancel by the handler counts as handled (true).
+    // Called from inside one of this pane's own event handlers, the whole call runs on the
+    // next turn of the event loop and returns true.
     bool Navigate(const QString& url);
     // False when there is no page to go to (nothing happens then).
     bool GoBack();

@@ -16,9 +16,17 @@ namespace {
 constexpr int errAborted = -3;      // the engine's code for a load we or the visitor ended
 constexpr int errRendererGone = -2; // reported when the page's process died under it
 
+// Loose enough for the engine's re-spelling of an address we handed it ("http://host" comes
+// back as "http://host/", "a/./b" as "a/b").
+QUrl comparable(const QUrl& url) {
+    QUrl result = url.adjusted(QUrl::NormalizePathSegments | QUrl::StripTrailingSlash);
+    if (result.path() == u"/")
+        result.setPath(QString());
+    return result;
+}
+
 bool sameTarget(const QUrl& a, const QUrl& b) {
-    const auto norm = QUrl::StripTrailingSlash | QUrl::NormalizePathSegments;
-    return a.adjusted(norm) == b.adjusted(norm);
+    return comparable(a) == comparable(b);
 }
 
 // Keeps a count while the engine is inside one of our callbacks.

@@ -44,6 +44,36 @@ TEST_F(BrowserPaneTest, NavigateAnnouncesTheExactTextOnceAndLoads) {
     EXPECT_EQ(m_pane->LocationURL(), url);
 }
 
+// The engine re-spells addresses (case, slashes, escapes); the pane must still announce each
+// Navigate once, with the kiosk's own spelling.
+TEST_F(BrowserPaneTest, NavigateAnnouncesOnceWhateverTheSpelling) {
+    webtest::TinyHttpServer server;
+    server.answer(u"/"_s, webtest::httpResponse(200, "text/html", "<html><body>r</body></html>"));
+    server.answer(u"/Page"_s,
+                  webtest::httpResponse(200, "text/html", "<html><body>p</body></html>"));
+    const QString spaced = page(u"with space.htm"_s, u"<html><body>s</body></html>"_s);
+    const QString root = server.url(QString());
+    const QString texts[] = {
+        root,                                               // no trailing slash
+        root.toUpper() + u"/Page"_s,                        // upper-case scheme
+        server.url(u"/./Page"_s),                           // dot segment
+        spaced,                                             // %20 in a file address
+        m_dir.filePath(u"with space.htm"_s),                // a plain path
+        u"file://"_s + m_dir.filePath(u"with space.htm"_s), // a raw space
+    };
+    for (const QString& text : texts) {
+        QStringList urls;
+        const auto connection = QObject::connect(
+            m_pane.get(), &BrowserPane::BeforeNavigate2, m_pane.get(),
+            [&](const QString& url, bool*) { urls << url; }, Qt::DirectConnection);
+        QSignalSpy complete(m_pane.get(), &BrowserPane::DocumentComplete);
+        ASSERT_TRUE(load(*m_pane, text)) << text.toStdString();
+        QObject::disconnect(connection);
+        EXPECT_EQ(urls, QStringList{text});
+        EXPECT_EQ(complete.count(), 1) << text.toStdString();
+    }
+}
+
 // Whatever the kiosk hands to Navigate reaches the handler untouched; a cancel loads nothing.
 TEST_F(BrowserPaneTest, CancelledNavigateLoadsNothing) {
     const QString first = page(u"first.htm"_s, u"<html><body>first</body></html>"_s);
@@ -145,6 +175,7 @@ struct NewWindowCase {
     const char* name;
     QString body;
     QString action; // script run in the page
+    bool preload;   // the catcher has a page of its own already
 };
 
 class NewWindowTest : public webtest::PaneTest,
@@ -152,13 +183,15 @@ class NewWindowTest : public webtest::PaneTest,
 
 // New windows end in the catcher's BeforeNavigate2, which hands them to the main pane.
 TEST_P(NewWindowTest, FirstNavigationReachesTheCatcher) {
-    BrowserPane catcher;
+    const auto& [name, body, action, preload] = GetParam();
+    BrowserPane catcher; // never shown, like the kiosk's
     m_pane->setNewWindowCatcher(&catcher);
-    const QString blank = page(u"blank.htm"_s, u"<html><body></body></html>"_s);
-    ASSERT_TRUE(load(catcher, blank));
+    if (preload) {
+        ASSERT_TRUE(load(catcher, page(u"blank.htm"_s, u"<html><body></body></html>"_s)));
+    }
     const QString target = page(u"target.htm"_s, u"<html><body>target</body></html>"_s);
     const QString other = page(u"other.htm"_s, u"<html><body>other</body></html>"_s);
-    const QString opener = page(u"opener.htm"_s, GetParam().body);
+    const QString opener = page(u"opener.htm"_s, body);
     ASSERT_TRUE(load(*m_pane, opener));
 
     QStringList caught;
@@ -176,7 +209,7 @@ TEST_P(NewWindowTest, FirstNavigationReachesTheCatcher) {
     // Twice: the catcher must keep working after its first catch.
     for (const QString& wanted : {target, other}) {
         complete.clear();
-        m_pane->runJavaScript(QString(GetParam().action).replace(u"@URL@"_s, wanted));
+        m_pane->runJavaScript(QString(action).replace(u"@URL@"_s, wanted));
         ASSERT_TRUE(waitUntil([&] { return complete.count() > 0; })) << wanted.toStdString();
         EXPECT_EQ(caught.last(), wanted);
         EXPECT_EQ(m_pane->LocationURL(), wanted);
@@ -190,8 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, NewWindowTest,
     ::testing::Values(
         NewWindowCase{"targetBlank", u"<html><body><a id='a' target='_blank'>x</a></body></html>"_s,
-                      u"const a = document.getElementById('a'); a.href = '@URL@'; a.click();"_s},
-        NewWindowCase{"windowOpen", u"<html><body>x</body></html>"_s, u"window.open('@URL@');"_s}),
+                      u"const a = document.getElementById('a'); a.href = '@URL@'; a.click();"_s,
+                      false},
+        NewWindowCase{"windowOpen", u"<html><body>x</body></html>"_s, u"window.open('@URL@');"_s,
+                      false},
+        NewWindowCase{"windowOpenLoadedCatcher", u"<html><body>x</body></html>"_s,
+                      u"window.open('@URL@');"_s, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrowserPaneTest, NewWindowsAreRefusedWithoutACatcherOrWhenCancelled) {
@@ -247,6 +284,29 @@ TEST_F(BrowserPaneTest, WindowCloseIsReportedWhateverTheHistory) {
         EXPECT_TRUE(pane.isVisible());
         EXPECT_EQ(pane.LocationURL(), first);
     }
+}
+
+// The kiosk answers window.close() by going back, from inside the handler.
+TEST_F(BrowserPaneTest, WindowClosingHandlerMayGoBack) {
+    const QString first = page(u"first.htm"_s, u"<html><body>first</body></html>"_s);
+    const QString second = page(u"second.htm"_s, uR"HTML(<html><body style="margin:0">
+        <button id="close" onclick="window.close()" style="width:100px;height:40px">x</button>
+        </body></html>)HTML"_s);
+    ASSERT_TRUE(load(*m_pane, first));
+    ASSERT_TRUE(load(*m_pane, second));
+    bool wentBack = false;
+    QObject::connect(
+        m_pane.get(), &BrowserPane::WindowClosing, m_pane.get(),
+        [&](bool* cancel) {
+            *cancel = true;
+            wentBack = m_pane->GoBack();
+        },
+        Qt::DirectConnection);
+    QSignalSpy complete(m_pane.get(), &BrowserPane::DocumentComplete);
+    ASSERT_TRUE(clickElement(*m_pane, u"#close"_s));
+    ASSERT_TRUE(waitUntil([&] { return complete.count() > 0; }));
+    EXPECT_TRUE(wentBack);
+    EXPECT_EQ(m_pane->LocationURL(), first);
 }
 
 TEST_F(BrowserPaneTest, UncancelledWindowCloseHidesThePane) {
