@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "dov_ozuza.h"
+
+#include "telop/display/text_measure.h"
+#include "telop/tick.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace telop {
+
+DovOzuza::DovOzuza(const QString& programFolder, quint16 port)
+    : QWidget(nullptr), m_display(m_state, programFolder), m_server(m_state, EstimateOnScreen),
+      m_port(port) {
+    setWindowTitle(u"DovOzuza"_s);
+    setWindowState(Qt::WindowMinimized);
+    // A native window that is never mapped: other programs find it by caption and close it
+    // with WM_DELETE_WINDOW.
+    winId();
+    tmrChk.setInterval(1000);
+    connect(&tmrChk, &QTimer::timeout, this, &DovOzuza::onQueueCheck);
+    connect(&m_server, &TelopServer::showTelopRequested, this, [this] { m_display.Start(); });
+    connect(&m_display, &TelopDisplay::started, &tmrChk, &QTimer::stop);
+    connect(&m_display, &TelopDisplay::finished, this, [this] { tmrChk.start(); });
+}
+
+DovOzuza::~DovOzuza() {
+    m_display.Shutdown();
+    tick::StopTick();
+}
+
+quint16 DovOzuza::PortFromEnvironment() {
+    bool ok = false;
+    const int port = qEnvironmentVariableIntValue("LUMIKIO_TELOP_PORT", &ok);
+    return ok && port > 0 && port <= 65535 ? quint16(port) : DefaultPort;
+}
+
+bool DovOzuza::Start() {
+    const bool listening = m_server.Listen(m_port);
+    tick::StartTick();
+    tmrChk.start();
+    return listening;
+}
+
+void DovOzuza::onQueueCheck() {
+    if (!m_state.busy && !m_state.queue.IsEmpty())
+        m_display.ServeQueue();
+}
+
+void DovOzuza::closeEvent(QCloseEvent* event) {
+    tmrChk.stop();
+    m_display.Shutdown();
+    tick::StopTick();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace telop
