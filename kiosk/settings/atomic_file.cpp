@@ -54,7 +54,7 @@ int AtomicFile::open() {
     discard();
     m_written = false;
     if (m_target.isEmpty())
-        return ENOENT;
+        return EINVAL;
     QByteArray pattern = QFile::encodeName(m_target) + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)

@@ -181,4 +181,18 @@ TEST_F(SettingsRead, ResultIsTheDataFileCheck) {
     EXPECT_EQ(report.detail, u"/no/such.bmp"_s);
 }
 
+// The program folder of the build holds the default settings and skin; they must pass the
+// start-up check as they are shipped.
+TEST(DefaultProgramFolder, ShippedSettingsPassTheStartupCheck) {
+    const QString dist = qEnvironmentVariable("LUMIKIO_DIST_DIR");
+    // Never create a pointer file in a shared folder: only read one that is there.
+    if (dist.isEmpty() || !QFile::exists(dist + u"/cfgPath.dat"_s))
+        GTEST_SKIP() << "no program folder built (target dist_folder)";
+    const QString path = settings::ReadSettingsPath(dist);
+    KioskSettings s;
+    settings::CheckReport report;
+    EXPECT_TRUE(settings::ReadSettings(path, s, {}, {}, &report))
+        << static_cast<int>(report.step) << " " << report.detail.toStdString();
+}
+
 } // namespace

@@ -236,6 +236,35 @@ TEST_F(SettingsWriter, MissingFolderShowsPathErrorAndEndsWithoutSwitchingTheActi
     EXPECT_TRUE(post.calls.isEmpty());
 }
 
+TEST_F(SettingsWriter, PathsThatCannotBeWrittenShowTheirErrorAndLeaveNothingBehind) {
+    touch(dir.filePath(u"plainfile"_s));
+    QDir().mkpath(dir.filePath(u"folder.cfg"_s));
+    const std::pair<QString, int> cases[] = {
+        {dir.filePath(u"nofolder/kiosk.cfg"_s), 76},
+        {dir.filePath(u"plainfile/kiosk.cfg"_s), 76},
+        {dir.filePath(u"folder.cfg"_s), 64},
+        {QString(), 64},
+    };
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const auto& [path, number] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        ui = ScriptedUi();
+        EXPECT_FALSE(write(path));
+        EXPECT_EQ(ui.errorDialogs, std::vector<int>{number});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_TRUE(QDir(dir.filePath(u"folder.cfg"_s)).isEmpty());
+    }
+}
+
+TEST_F(SettingsWriter, SymbolicLinkStaysALinkToTheNewContent) {
+    const QString real = dir.filePath(u"real.cfg"_s);
+    writeBytes(real, "HomeURL : old\r\n");
+    ASSERT_TRUE(QFile::link(real, cfg));
+    ASSERT_TRUE(write(cfg));
+    EXPECT_TRUE(QFileInfo(cfg).isSymLink());
+    EXPECT_EQ(readBytes(real), expectedFile());
+}
+
 TEST_F(SettingsWriter, RetryRunsTheFailedStatementAgain) {
     const QString folder = dir.filePath(u"stick"_s);
     ui.errorAnswers.push_back([&](int) {
