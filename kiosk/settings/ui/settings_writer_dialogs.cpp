@@ -69,7 +69,7 @@ int MessageBoxWriterUi::fileErrorDialog(int errorNumber) {
 
 void MessageBoxWriterUi::valueNotWritable(const QString& key) {
     QMessageBox box(
-        QMessageBox::Warning, FileErrorTitle(),
+        QMessageBox::Warning, u"設定の保存"_s,
         u"「"_s + TrimSpaces(key) +
             u"」の値に、設定ファイルに保存できない文字（改行、またはシフトJISにない文字）が含まれています。"_s,
         QMessageBox::Ok, m_parent);
