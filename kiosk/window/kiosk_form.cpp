@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: MIT
+#include "kiosk_form.h"
+
+#include "kiosk/settings/settings_file.h"
+#include "kiosk/skins/skin_loaders.h"
+#include "kiosk/window/kiosk_module.h"
+#include "kiosk/window/picture_button.h"
+#include "kiosk/window/status_bar_panel.h"
+#include "kiosk/window/telop_link.h"
+#include "kiosk/window/wait_form.h"
+#include "platform/desktop/double_click.h"
+#include "platform/web/browser_pane.h"
+#include "telop/sound_path_file.h"
+#include "telop/tick.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+constexpr int ButtonNormal = 0;
+constexpr int ButtonPressed = 1;
+constexpr int ButtonDisabled = 2;
+
+QColor fromColorValue(std::int32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+void setBackground(QWidget* w, std::int32_t bgr) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, fromColorValue(bgr));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+} // namespace
+
+KioskForm::KioskForm(const QString& programFolder, const QString& commandLine)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_programFolder(programFolder),
+      m_commandLine(commandLine) {
+    setWindowTitle(QStringLiteral("Lumikio"));
+    createControls();
+    m_tmrStatus.setInterval(500);
+}
+
+KioskForm::~KioskForm() = default;
+
+bool KioskForm::maintenanceMode() const {
+    return m_commandLine.contains(QStringLiteral("Setting"));
+}
+
+void KioskForm::createControls() {
+    // Stacking, bottom to top: menu panel, browser frame, maintenance buttons, status bar.
+    m_frmPallet = new QFrame(this);
+    m_frmPallet->setObjectName(QStringLiteral("frmPallet"));
+    m_imgLogo = new PictureButton(m_frmPallet);
+    m_imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    for (int i = 0; i < design::MenuButtonCount; ++i) {
+        m_imgBtn[i] = new PictureButton(m_frmPallet);
+        m_imgBtn[i]->setObjectName(QStringLiteral("imgBtn%1").arg(i));
+        m_imgBtn[i]->hide();
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_imgCur[i] = new PictureButton(m_frmPallet);
+        m_imgCur[i]->setObjectName(QStringLiteral("imgCur%1").arg(i));
+    }
+    for (int i = 0; i < 5; ++i) {
+        m_lblHelp[i] = new QLabel(QStringLiteral("F1でヘルプ表示"), m_frmPallet);
+        m_lblHelp[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_lblHelp[i]->setAlignment(Qt::AlignCenter);
+        QPalette pal = m_lblHelp[i]->palette();
+        pal.setColor(QPalette::WindowText, i == 4 ? Qt::white : Qt::black);
+        m_lblHelp[i]->setPalette(pal);
+        m_lblHelp[i]->hide();
+    }
+    m_lblHelp[4]->raise();
+
+    m_lblBack = new QFrame(this);
+    m_lblBack->setObjectName(QStringLiteral("lblBack"));
+    setBackground(m_lblBack, 0xFFFFFF);
+    m_webBrowser1 = new platform::BrowserPane(m_lblBack);
+    m_webBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    m_webBrowser2 = new platform::BrowserPane(this);
+    m_webBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
+    m_webBrowser2->hide();
+    m_webBrowser1->setNewWindowCatcher(m_webBrowser2);
+
+    m_cmdSetting = new QPushButton(QStringLiteral("設　定"), this);
+    m_cmdTerm = new QPushButton(QStringLiteral("終　了"), this);
+    m_cmdSetting->setObjectName(QStringLiteral("cmdSetting"));
+    m_cmdTerm->setObjectName(QStringLiteral("cmdTerm"));
+    m_cmdSetting->hide();
+    m_cmdTerm->hide();
+    connect(m_cmdSetting, &QPushButton::clicked, this, &KioskForm::cmdSettingClick);
+    connect(m_cmdTerm, &QPushButton::clicked, this, &KioskForm::cmdTermClick);
+
+    m_statusBar1 = new StatusBarPanel(this);
+    m_statusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    m_progressBar1 = new QProgressBar(this);
+    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar1->setTextVisible(false);
+    m_progressBar1->hide();
+}
+
+bool KioskForm::Load() {
+    telop_link::StartTelopIfMissing(m_programFolder);
+
+    m_startupPending = true;
+    m_savedDoubleClickTime = platform::DoubleClickTime();
+
+    m_docSlot = 1;
+    m_webBrowser2->Navigate(
+        QUrl::fromLocalFile(QDir(m_programFolder).filePath(QStringLiteral("html/blank.htm")))
+            .toString());
+    m_webBrowser1->move(0, 0);
+
+    // A run that ended without restoring the interval left it at 1 ms.
+    if (platform::DoubleClickTime() == 1)
+        m_savedDoubleClickTime = 500;
+    platform::SetDoubleClickTime(1);
+
+    m_popupOpacity = 255;
+    m_settings.DisContents = QStringList{QString()};
+
+    m_wait = new WaitForm(QRgb(0x000000), this);
+    m_wait->open();
+    QCoreApplication::processEvents();
+
+    m_windowsVersionCode = kiosk_module::WindowsVersionCode();
+
+    if (!InitKioskWindow())
+        return false;
+
+    // The start page plays no page sound.
+    const QString pageSound = m_settings.MediaPaths[media_path::HPClickSnd];
+    m_settings.MediaPaths[media_path::HPClickSnd].clear();
+    m_statusTicks = 0;
+    m_pressedButton = 99;
+
+    m_statusBar1->setProgressPanelWidth(design::ToPixels(design::ProgressPanelWidth));
+    m_progressBar1->hide();
+    HideStatusBar();
+
+    m_wait->close();
+
+    setGeometry(0, 0, design::ToPixels(kiosk_module::ScreenWidth()),
+                design::ToPixels(kiosk_module::ScreenHeight()));
+    showFullScreen();
+    ApplyTextSize();
+    NavigateSpecial(m_settings.StartupURL);
+    m_settings.MediaPaths[media_path::HPClickSnd] = pageSound;
+
+    tick::StartTick();
+    m_startupPending = false;
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+bool KioskForm::InitKioskWindow() {
+    QCoreApplication::processEvents();
+    m_telopSoundPath = telop::ReadSoundPath(m_programFolder);
+    ReadTerminalParameters(m_programFolder, m_terminal);
+
+    settings::ReadHooks hooks;
+    hooks.skinPathRead = [this](int index) { skins::LoadSkin(index, m_skins, m_settings); };
+    hooks.pumpEvents = [] { QCoreApplication::processEvents(); };
+    const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath};
+    const QString path = settings::ReadSettingsPath(m_programFolder);
+    if (!settings::ReadSettings(path, m_settings, hooks, context)) {
+        if (m_commandLine.trimmed() == QStringLiteral("Setting") && openSettingsEditor) {
+            m_wait->close();
+            openSettingsEditor(*this);
+        } else {
+            showStartupError();
+        }
+        close();
+        return false;
+    }
+
+    applyLayout();
+    return true;
+}
+
+void KioskForm::showStartupError() {
+    if (m_wait)
+        m_wait->close();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("起動エラー"),
+                    QStringLiteral("データファイルに問題が発生しました。\r\n"
+                                   "確認の上、再度実行して下さい。"),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+QImage KioskForm::menuPicture(int button, int state) const {
+    const PictureList& list = state == ButtonPressed    ? m_skins.ilOn
+                              : state == ButtonDisabled ? m_skins.ilDEnb
+                                                        : m_skins.ilEnb;
+    return list.at(button + 1);
+}
+
+void KioskForm::applyLayout() {
+    kiosk_layout::Input in;
+    in.buttonScale = m_settings.ButtonScale;
+    in.logoView = m_settings.LogoView != 0;
+    in.menuPosition = m_settings.MenuPosition;
+    in.buttonShown = m_settings.Button;
+    in.screen = {kiosk_module::WorkAreaWidth(), kiosk_module::ScreenWidth(),
+                 kiosk_module::ScreenHeight()};
+    m_layout = kiosk_layout::Compute(in);
+    const kiosk_layout::Layout& l = m_layout;
+
+    m_imgLogo->setVisible(l.logoVisible);
+    m_imgLogo->setPicture(m_skins.logo.isNull() ? m_skins.ilLogoErr.at(1) : m_skins.logo);
+    m_imgLogo->setGeometry(design::ToPixels(l.logo));
+
+    for (int i = 0; i < design::MenuButtonCount; ++i) {
+        m_imgBtn[i]->setGeometry(design::ToPixels(l.buttons[i]));
+        m_imgBtn[i]->setVisible(l.buttonVisible[i]);
+        // Disabled until the browser reports a loaded page.
+        if (i <= 13) {
+            m_imgBtn[i]->setPicture(menuPicture(i, ButtonDisabled));
+            m_imgBtn[i]->setEnabled(false);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_imgCur[i]->setPicture(m_skins.ilCur.at(i + 1));
+        m_imgCur[i]->setGeometry(design::ToPixels(l.cursor[i]));
+    }
+
+    setBackground(this, m_settings.BackColor);
+    setBackground(m_frmPallet, m_settings.BackColor);
+
+    m_browserHeight = design::ToPixels(l.pane.height);
+    m_browserWidth = design::ToPixels(l.pane.width);
+
+    if (maintenanceMode()) {
+        m_cmdSetting->show();
+        m_cmdTerm->show();
+    }
+    // The cursor is hidden only by the command-line switch, never by the settings file.
+    if (m_commandLine.contains(QStringLiteral("MouseCursorOff")))
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+
+    applyHelpLabels();
+    SetMenuPosition(m_settings.MenuPosition);
+}
+
+void KioskForm::applyHelpLabels() {
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(qRound(9.75 * m_layout.factors.horizontal));
+    font.setBold(true);
+    for (int i = 0; i < 5; ++i) {
+        m_lblHelp[i]->setFont(font);
+        m_lblHelp[i]->setGeometry(design::ToPixels(m_layout.help[i]));
+        m_lblHelp[i]->show();
+    }
+    m_lblHelp[4]->raise();
+}
+
+void KioskForm::SetMenuPosition(int code) {
+    kiosk_layout::SetMenuPosition(m_layout, code, kiosk_module::WorkAreaWidth());
+    const kiosk_layout::Layout& l = m_layout;
+    m_frmPallet->setGeometry(design::ToPixels(l.panel));
+    m_lblBack->setGeometry(design::ToPixels(l.frame));
+    m_webBrowser1->setGeometry(0, 0, design::ToPixels(l.pane.width),
+                               design::ToPixels(l.pane.height));
+    const int left = design::ToPixels(l.frame.left);
+    m_cmdSetting->setGeometry(design::ToPixels(design::cmdSetting).translated(left, 0));
+    m_cmdTerm->setGeometry(design::ToPixels(design::cmdTerm).translated(left, 0));
+    m_cmdSetting->raise();
+    m_cmdTerm->raise();
+    m_statusBar1->raise();
+    m_progressBar1->raise();
+}
+
+void KioskForm::ApplyTextSize() {
+    // The engine knows steps 0..4 only; any other stored size would be refused for ever.
+    const int step = qBound(0, m_settings.FontSize, 4);
+    for (int attempt = 0; attempt < 50 && !m_webBrowser1->ExecZoom(step); ++attempt)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void KioskForm::HideStatusBar() {
+    m_tmrStatus.stop();
+    m_statusTicks = 0;
+    m_statusBar1->hide();
+    const int barHeight = design::ToPixels(
+        design::ScaleControl(design::StatusBar1, m_layout.factors, 1, 1, 1, 1).height);
+    m_statusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+    const QRect panel = m_statusBar1->progressPanelRect();
+    const int inset = design::ToPixels(35);
+    m_progressBar1->setGeometry(panel.left(), m_statusBar1->y() + inset, panel.width(),
+                                barHeight - inset);
+    m_progressBar1->raise();
+}
+
+void KioskForm::NavigateSpecial(const QString& url) {
+    m_webBrowser1->Navigate(url);
+    ResetIdle();
+}
+
+void KioskForm::cmdSettingClick() {
+    setEnabled(false);
+    ResetIdle();
+    const bool saved = openSettingsEditor && openSettingsEditor(*this);
+    if (saved) {
+        m_wait->open();
+        const bool ok = InitKioskWindow();
+        m_wait->close();
+        if (!ok)
+            return;
+    }
+    setEnabled(true);
+    show();
+    ApplyTextSize();
+    m_webBrowser1->Refresh();
+}
+
+void KioskForm::cmdTermClick() {
+    ResetIdle();
+    close();
+}
+
+void KioskForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (m_shutdownDone)
+        return;
+    m_shutdownDone = true;
+    m_tmrStatus.stop();
+    platform::SetDoubleClickTime(m_savedDoubleClickTime);
+    hide();
+    QCoreApplication::processEvents();
+    tick::StopTick();
+    telop_link::CloseTelopUnlessAttractRuns();
+    emit ended();
+}
