@@ -75,6 +75,7 @@ void TelopDisplay::prepare() {
         m_frm = std::make_unique<TelopFrm>();
     m_frm->SetOpacity(255);
     m_frm->Prepare(p, g, width, m_scroll->LeftTwips());
+    logEvent("start", width);
     m_frm->StayOnTop();
     m_frm->show();
     m_frm->StayOnTop();
@@ -83,9 +84,10 @@ void TelopDisplay::prepare() {
         platform::PlaySoundFile(m_soundPath);
 }
 
-void TelopDisplay::logStep() {
+void TelopDisplay::logEvent(const char* what, std::int64_t value) {
     if (m_stepLog)
-        m_stepLog->write(QByteArray::number(m_clock.nsecsElapsed()) + '\n');
+        m_stepLog->write(QByteArray::number(m_clock.nsecsElapsed()) + ' ' + what + ' ' +
+                         QByteArray::number(value) + '\n');
 }
 
 void TelopDisplay::runLoop() {
@@ -97,7 +99,7 @@ void TelopDisplay::runLoop() {
         if (!tick::WaitForTick(tick::TelopScroll, abort))
             break;
         const ScrollState::Outcome outcome = m_scroll->Step(m_state.stop);
-        logStep();
+        logEvent("step", m_scroll->LeftTwips());
         if (outcome == ScrollState::Outcome::Finished) {
             if (m_state.queue.IsEmpty()) {
                 fadeOut();
@@ -127,6 +129,7 @@ void TelopDisplay::fadeOut() {
         if (!tick::WaitForTick(tick::TelopFade, abort))
             return;
         m_frm->SetOpacity(alpha);
+        logEvent("fade", alpha);
     }
     m_frm->SetOpacity(0);
 }

@@ -51,7 +51,9 @@ private:
     void prepare();
     void runLoop();
     void fadeOut();
-    void logStep();
+    // One line per event ("<ns> step|fade|start <value>") when LUMIKIO_TELOP_STEP_LOG names
+    // a file: the bench program's jitter figures and the end-to-end checks read it.
+    void logEvent(const char* what, std::int64_t value);
 
     TelopState& m_state;
     QString m_programFolder;
