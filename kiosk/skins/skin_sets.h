@@ -19,7 +19,7 @@ struct NumberedSet {
     int positionOffset = 0;       // picture NN lands at NN + positionOffset
 };
 
-// Folder 'name' for file NN of a set: prefix + two-digit number + extension.
+// The file name of picture NN of a set: prefix + two-digit number + extension.
 QString numberedFileName(QStringView prefix, int number, QStringView extension = u".bmp");
 
 // The sets of each skin folder, in the order the loader walks them.
