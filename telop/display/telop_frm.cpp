@@ -65,7 +65,6 @@ void TelopFrm::Prepare(const TelopParams& params, const StripGeometry& g,
         c.text.setText(m_text.mid(start, i - start));
         c.text.setTextFormat(Qt::PlainText);
         c.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        c.text.prepare(QTransform(), m_font);
         m_chunks.push_back(std::move(c));
     }
 
