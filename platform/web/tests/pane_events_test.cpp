@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Elements, PageClickTest,
                                            ClickCase{"#pass", u"INPUT"_s, u"password"_s, false},
                                            ClickCase{"#area", u"TEXTAREA"_s, u"textarea"_s, false},
                                            ClickCase{"#edit", u"DIV"_s, u""_s, true},
-                                           ClickCase{"#back", u"A"_s, u""_s, false}));
+                                           ClickCase{"#back", u"A"_s, u""_s, false}),
+                         [](const auto& info) { return std::string(info.param.selector + 1); });
 
 TEST_F(PaneEventsTest, BackLinkHtmlIsReported) {
     ASSERT_TRUE(load(*m_pane, page(u"b.htm"_s, uR"(<html><body style="margin:0">
@@ -179,13 +180,17 @@ TEST_F(PaneEventsTest, WheelAndMoveAreReported) {
     QSignalSpy move(m_pane.get(), &BrowserPane::DocumentMouseMove);
     QWidget* input = m_pane->inputWidget();
     ASSERT_NE(input, nullptr);
-    QTest::mouseMove(input, QPoint(100, 100));
-    QTest::mouseMove(input, QPoint(120, 110));
-    const QPointF at(100, 100);
-    QWheelEvent event(at, input->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(input, &event);
-    ASSERT_TRUE(waitUntil([&] { return wheel.count() > 0 && move.count() > 0; }));
+    // Input reaching a page before its first frame is drawn is dropped; keep moving until seen.
+    int step = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        ++step;
+        const QPointF at(100 + step % 50, 100);
+        QTest::mouseMove(input, at.toPoint());
+        QWheelEvent event(at, input->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(input, &event);
+        return wheel.count() > 0 && move.count() > 0;
+    }));
 }
 
 } // namespace
