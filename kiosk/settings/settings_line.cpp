@@ -141,7 +141,7 @@ bool ParseBoolean(QStringView value) {
     return TrimSpaces(value).compare(u"TRUE", Qt::CaseInsensitive) == 0;
 }
 
-std::optional<std::int64_t> ParseInteger(QStringView value, std::int64_t min, std::int64_t max) {
+std::optional<double> ParseDecimal(QStringView value) {
     const QString t = TrimSpaces(value);
     qsizetype i = 0;
     bool negative = false;
@@ -162,14 +162,16 @@ std::optional<std::int64_t> ParseInteger(QStringView value, std::int64_t min, st
     }
     if (digits == 0 || i != t.size())
         return std::nullopt;
-    if (negative)
-        number = -number;
     // nearbyint rounds halves to even under the default rounding mode, like the integer
     // conversion the files were first written for.
-    const double rounded = std::nearbyint(number);
-    if (rounded < static_cast<double>(min) || rounded > static_cast<double>(max))
+    return std::nearbyint(negative ? -number : number);
+}
+
+std::optional<std::int64_t> ParseInteger(QStringView value, std::int64_t min, std::int64_t max) {
+    const auto number = ParseDecimal(value);
+    if (!number || *number < static_cast<double>(min) || *number > static_cast<double>(max))
         return std::nullopt;
-    return static_cast<std::int64_t>(rounded);
+    return static_cast<std::int64_t>(*number);
 }
 
 std::optional<std::int32_t> ParseColor(QStringView value) {
@@ -229,9 +231,8 @@ LineResult ApplySettingsLine(QStringView line, KioskSettings& s) {
     case Kind::ButtonAction: {
         if (!split.hasSeparator)
             return kConversionError;
-        // Any number is a valid index; only the ones naming a button are used.
-        const auto n = ParseInteger(split.beforeSeparator, std::numeric_limits<std::int64_t>::min(),
-                                    std::numeric_limits<std::int64_t>::max());
+        // Any number is a valid index, however large; only the ones naming a button are used.
+        const auto n = ParseDecimal(split.beforeSeparator);
         if (!n)
             return kConversionError;
         if (entry.kind == Kind::Button) {

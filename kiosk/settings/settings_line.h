@@ -49,6 +49,11 @@ QString TrimSpaces(QStringView text);
 bool ParseBoolean(QStringView value);
 
 // A decimal number (optional sign, digits, optional fraction) with surrounding spaces,
+// rounded to the nearest integer (halves to even); nothing for empty text or other
+// characters.
+std::optional<double> ParseDecimal(QStringView value);
+
+// A decimal number (optional sign, digits, optional fraction) with surrounding spaces,
 // rounded to the nearest integer (halves to even) and checked against [min, max].
 // Empty text, other characters or a value out of range give nothing.
 std::optional<std::int64_t> ParseInteger(QStringView value, std::int64_t min, std::int64_t max);
