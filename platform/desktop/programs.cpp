@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "programs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -27,6 +29,19 @@ char processState(qint64 pid) {
     return line.at(close + 2);
 }
 
+// Field 4 of /proc/<pid>/stat, after the state letter.
+qint64 parentOf(const QString& pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
 } // namespace
 
 qint64 StartProgram(const QString& path, const QStringList& args, bool minimized) {
@@ -48,6 +63,29 @@ bool IsProcessAlive(qint64 pid) {
     // first process does not reap, an ended program stays a zombie and must not count.
     const char state = processState(pid);
     return state != 'Z' && state != 'X';
+}
+
+QList<qint64> ProcessWithDescendants(qint64 pid) {
+    QList<qint64> result;
+    if (!IsProcessAlive(pid))
+        return result;
+    QMultiHash<qint64, qint64> children;
+    const QStringList entries =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const qint64 child = entry.toLongLong(&numeric);
+        if (numeric)
+            children.insert(parentOf(entry), child);
+    }
+    result.append(pid);
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QList<qint64> below = children.values(result.at(i));
+        for (qint64 child : below)
+            if (!result.contains(child))
+                result.append(child);
+    }
+    return result;
 }
 
 bool OpenWithShell(const QString& path) {

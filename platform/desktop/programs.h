@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@ qint64 StartProgram(const QString& path, const QStringList& args = {}, bool mini
 
 // True while the process exists and has not ended (a zombie left unreaped counts as ended).
 bool IsProcessAlive(qint64 pid);
+
+// The process and every process below it (children, grandchildren, ...), the process first.
+// A program started through a wrapper script usually owns its windows in a child process.
+QList<qint64> ProcessWithDescendants(qint64 pid);
 
 // Opens a file the way the desktop does: an executable file is started, anything else
 // (documents, pictures, addresses) goes to xdg-open. False when nothing could be started.

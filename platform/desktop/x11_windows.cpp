@@ -196,15 +196,19 @@ bool CloseWindowWithCaption(const QString& wanted) {
 }
 
 QList<quint64> TopLevelWindowsOfProcess(qint64 pid) {
+    return TopLevelWindowsOfProcesses({pid});
+}
+
+QList<quint64> TopLevelWindowsOfProcesses(const QList<qint64>& pids) {
     QList<quint64> result;
     Display* d = display();
-    if (!d || pid <= 0)
+    if (!d || pids.isEmpty())
         return result;
     ErrorTrap trap(d);
     const Atom pidAtom = atom(d, "_NET_WM_PID");
     walk(d, DefaultRootWindow(d), [&](Window w) {
         const Property p = readProperty(d, w, pidAtom);
-        if (p.format == 32 && !p.items.isEmpty() && qint64(p.items.first()) == pid) {
+        if (p.format == 32 && !p.items.isEmpty() && pids.contains(qint64(p.items.first()))) {
             result.append(quint64(w));
             return Visit::Skip; // its children are parts of that window, not windows of their own
         }

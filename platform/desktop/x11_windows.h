@@ -18,6 +18,7 @@ bool CloseWindowWithCaption(const QString& caption);
 // The top-level windows that process `pid` announced as its own (_NET_WM_PID), in the
 // order of a walk from the root; empty when it has none yet.
 QList<quint64> TopLevelWindowsOfProcess(qint64 pid);
+QList<quint64> TopLevelWindowsOfProcesses(const QList<qint64>& pids);
 
 // Keeps another program's window above the others, or lets it go back to normal stacking.
 void SetTopmost(quint64 window, bool on);

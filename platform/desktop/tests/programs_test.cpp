@@ -95,3 +95,23 @@ TEST(Programs, OpenWithShellStartsExecutablesAndRefusesMissingFiles) {
     EXPECT_FALSE(platform::OpenWithShell(dir.filePath(QStringLiteral("missing.htm"))));
     EXPECT_FALSE(platform::OpenWithShell(QString()));
 }
+
+TEST(Programs, DescendantsIncludeChildrenOfAWrapperScript) {
+    QTemporaryDir dir;
+    const QString gate = dir.filePath(QStringLiteral("gate"));
+    const QString ready = dir.filePath(QStringLiteral("ready"));
+    const QString script = writeScript(
+        dir, QStringLiteral("wrapper.sh"),
+        "sh -c 'touch \"$1\"; while [ ! -e \"$2\" ]; do sleep 0.05; done' inner \"$1\" \"$2\" &\n"
+        "wait");
+    const qint64 pid = platform::StartProgram(script, {ready, gate});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(ready); }));
+    const QList<qint64> tree = platform::ProcessWithDescendants(pid);
+    EXPECT_EQ(tree.value(0), pid);
+    EXPECT_GE(tree.size(), 2);
+    EXPECT_FALSE(tree.contains(qint64(getpid())));
+    QFile(gate).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(waitFor([&] { return !platform::IsProcessAlive(pid); }));
+    EXPECT_TRUE(platform::ProcessWithDescendants(pid).isEmpty());
+}

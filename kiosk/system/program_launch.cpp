@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "program_launch.h"
+
+#include "platform/desktop/double_click.h"
+#include "platform/desktop/programs.h"
+#include "platform/desktop/x11_windows.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace kiosk_system {
+namespace {
+
+constexpr int kPollMs = 100;
+
+// Blocks in the event loop, checking the condition every poll, until it holds. Returns at
+// once as well when the application is quitting, since the nested loop then ends.
+void blockUntil(const std::function<bool()>& done) {
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+}
+
+// The program's windows may belong to a child when it was started through a wrapper
+// script, so the whole process tree is searched.
+quint64 firstWindowOf(qint64 pid, int searchMs) {
+    const QDeadlineTimer deadline(searchMs);
+    quint64 found = 0;
+    blockUntil([&] {
+        if (!platform::IsProcessAlive(pid))
+            return true;
+        const QList<quint64> windows =
+            platform::TopLevelWindowsOfProcesses(platform::ProcessWithDescendants(pid));
+        if (!windows.isEmpty()) {
+            found = windows.first();
+            return true;
+        }
+        return deadline.hasExpired();
+    });
+    return found;
+}
+
+} // namespace
+
+bool OpenWithShell(const QString& path) {
+    return platform::OpenWithShell(path);
+}
+
+StartAndWaitResult StartAndWait(const QString& path, QWidget* kioskWindow, int savedDoubleClickTime,
+                                int windowSearchMs) {
+    const qint64 pid = platform::StartProgram(path, {}, false);
+    if (pid <= 0)
+        return StartAndWaitResult::NotStarted;
+
+    // The window may be closed while the kiosk waits; it must not be touched afterwards.
+    const QPointer<QWidget> window(kioskWindow);
+    if (window)
+        window->setEnabled(false);
+
+    StartAndWaitResult result = StartAndWaitResult::NoWindow;
+    if (const quint64 found = firstWindowOf(pid, windowSearchMs)) {
+        platform::SetTopmost(found, true);
+        platform::SetDoubleClickTime(savedDoubleClickTime);
+        blockUntil([pid] { return !platform::IsProcessAlive(pid); });
+        platform::SetDoubleClickTime(1);
+        result = StartAndWaitResult::Waited;
+    }
+
+    if (window)
+        window->setEnabled(true);
+    return result;
+}
+
+} // namespace kiosk_system
