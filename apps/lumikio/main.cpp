@@ -11,7 +11,9 @@ int main(int argc, char* argv[]) {
     // The browser engine needs shared GL contexts before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumikio"));
+    // Lower case, as programs name themselves here; it also keeps the toolkit's helper
+    // windows from carrying the kiosk window's caption.
+    QApplication::setApplicationName(QStringLiteral("lumikio"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     platform::SingleInstance instance(QStringLiteral("Lumikio"));

@@ -145,6 +145,9 @@ bool KioskForm::Load() {
     HideStatusBar();
 
     m_wait->close();
+    // A close request while the window was building itself has already ended the kiosk.
+    if (m_shutdownDone)
+        return false;
 
     setGeometry(0, 0, design::ToPixels(kiosk_module::ScreenWidth()),
                 design::ToPixels(kiosk_module::ScreenHeight()));
@@ -158,7 +161,7 @@ bool KioskForm::Load() {
     show();
     raise();
     activateWindow();
-    return true;
+    return !m_shutdownDone;
 }
 
 bool KioskForm::InitKioskWindow() {
