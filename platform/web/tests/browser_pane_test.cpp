@@ -52,6 +52,7 @@ TEST_F(BrowserPaneTest, NavigateAnnouncesOnceWhateverTheSpelling) {
     server.answer(u"/Page"_s,
                   webtest::httpResponse(200, "text/html", "<html><body>p</body></html>"));
     const QString spaced = page(u"with space.htm"_s, u"<html><body>s</body></html>"_s);
+    const QString japanese = page(u"お知らせ ページ.htm"_s, u"<html><body>j</body></html>"_s);
     const QString root = server.url(QString());
     const QString texts[] = {
         root,                                               // no trailing slash
@@ -60,6 +61,7 @@ TEST_F(BrowserPaneTest, NavigateAnnouncesOnceWhateverTheSpelling) {
         spaced,                                             // %20 in a file address
         m_dir.filePath(u"with space.htm"_s),                // a plain path
         u"file://"_s + m_dir.filePath(u"with space.htm"_s), // a raw space
+        japanese,                                           // non-ASCII file name
     };
     for (const QString& text : texts) {
         QStringList urls;

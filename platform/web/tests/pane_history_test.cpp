@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "pane_fixture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using platform::BrowserPane;
@@ -115,6 +122,13 @@ TEST_F(PaneHistoryTest, FramesAreAnnouncedAndCompleted) {
     ASSERT_EQ(complete.count(), 2);
     EXPECT_EQ(complete.at(0).at(0).toString(), frame);
     EXPECT_EQ(complete.at(1).at(0).toString(), outer);
+
+    // Clicks inside the frame are reported as well.
+    QSignalSpy clicks(m_pane.get(), &BrowserPane::DocumentClick);
+    ASSERT_TRUE(clickElement(*m_pane, u"iframe"_s));
+    ASSERT_TRUE(waitUntil([&] { return clicks.count() > 0; }));
+    const QString tag = clicks.at(0).at(0).value<platform::PageClick>().tagName;
+    EXPECT_TRUE(tag == u"BODY"_s || tag == u"HTML"_s) << tag.toStdString();
 }
 
 TEST_F(PaneHistoryTest, ZoomStepsHoldAcrossPages) {
@@ -165,12 +179,87 @@ TEST_F(PaneHistoryTest, InputFiltersSeeThePagesInput) {
     EXPECT_EQ(counter.presses, 1);
 }
 
+bool menuShown() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu*>(widget) && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
 TEST_F(PaneHistoryTest, ContextMenuIsOffUntilAllowed) {
+    ASSERT_TRUE(load(*m_pane, page(u"m.htm"_s, uR"(<html><body style="margin:0">
+        <p id="p" style="height:40px">text</p>
+        <script>let menus = 0; addEventListener('contextmenu', () => ++menus);</script>
+        </body></html>)"_s)));
     EXPECT_FALSE(m_pane->contextMenuAllowed());
+
     m_pane->setContextMenuAllowed(true);
     EXPECT_TRUE(m_pane->contextMenuAllowed());
+    ASSERT_TRUE(waitUntil([&] {
+        QTest::mouseClick(m_pane->inputWidget(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+        return menuShown();
+    }));
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu*>(widget))
+            widget->close();
+    }
+    ASSERT_TRUE(waitUntil([] { return !menuShown(); }));
+
     m_pane->setContextMenuAllowed(false);
-    EXPECT_FALSE(m_pane->contextMenuAllowed());
+    const int before = evaluate(*m_pane, u"menus"_s).toInt();
+    QTest::mouseClick(m_pane->inputWidget(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    // The page sees the right click (the kiosk's input hooks decide about that), no menu opens.
+    ASSERT_TRUE(waitUntil([&] { return evaluate(*m_pane, u"menus"_s).toInt() > before; }));
+    evaluate(*m_pane, u"0"_s);
+    EXPECT_FALSE(menuShown());
+}
+
+// The engine's page processes: forked from its zygote, they keep the zygote's command line,
+// so they are the engine processes whose parent is an engine process too.
+QList<pid_t> rendererProcesses() {
+    const auto parentOf = [](pid_t pid) -> pid_t {
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 1 ? pid_t(fields[1].toInt()) : 0;
+    };
+    const auto isEngine = [](pid_t pid) {
+        QFile cmdline(u"/proc/%1/cmdline"_s.arg(pid));
+        return cmdline.open(QIODevice::ReadOnly) &&
+               cmdline.readAll().contains("QtWebEngineProcess");
+    };
+    QList<pid_t> found;
+    for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        bool numeric = false;
+        const pid_t pid = pid_t(entry.toInt(&numeric));
+        if (!numeric || !isEngine(pid))
+            continue;
+        const pid_t zygote = parentOf(pid);
+        if (isEngine(zygote) && parentOf(zygote) == getpid())
+            found << pid;
+    }
+    return found;
+}
+
+// A page that takes its renderer down must not leave the kiosk on a dead, blank pane.
+TEST_F(PaneHistoryTest, ADeadRendererIsReportedAsAnError) {
+    const QString url = page(u"r.htm"_s, u"<html><body>r</body></html>"_s);
+    ASSERT_TRUE(load(*m_pane, url));
+    const QList<pid_t> renderers = rendererProcesses();
+    ASSERT_FALSE(renderers.isEmpty());
+    QSignalSpy error(m_pane.get(), &BrowserPane::NavigateError);
+    for (pid_t pid : renderers)
+        ::kill(pid, SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return error.count() > 0; }));
+    EXPECT_EQ(error.at(0).at(0).toString(), url);
+    EXPECT_LT(error.at(0).at(1).toInt(), 0);
+
+    QSignalSpy complete(m_pane.get(), &BrowserPane::DocumentComplete);
+    ASSERT_TRUE(load(*m_pane, url));
+    EXPECT_EQ(complete.count(), 1);
 }
 
 } // namespace
