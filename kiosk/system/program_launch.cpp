@@ -34,18 +34,35 @@ void blockUntil(const std::function<bool()>& done) {
     loop.exec();
 }
 
+// Programs commonly create a window before they map it, and some keep hidden windows of
+// their own; a window that is on screen is what the visitor works with and what must come to
+// the front. A hidden one is settled for when nothing shows within a short grace.
+constexpr int kHiddenWindowGraceMs = 1000;
+
 // The program's windows may belong to a child when it was started through a wrapper
 // script, so the whole process tree is searched.
 quint64 firstWindowOf(qint64 pid, int searchMs) {
     const QDeadlineTimer deadline(searchMs);
+    QDeadlineTimer grace;
+    quint64 hidden = 0;
     quint64 found = 0;
     blockUntil([&] {
         if (!platform::IsProcessAlive(pid))
             return true;
         const QList<quint64> windows =
             platform::TopLevelWindowsOfProcesses(platform::ProcessWithDescendants(pid));
-        if (!windows.isEmpty()) {
-            found = windows.first();
+        for (quint64 w : windows) {
+            if (platform::WindowIsViewable(w)) {
+                found = w;
+                return true;
+            }
+        }
+        if (!hidden && !windows.isEmpty()) {
+            hidden = windows.first();
+            grace.setRemainingTime(kHiddenWindowGraceMs);
+        }
+        if (hidden && (grace.hasExpired() || deadline.hasExpired())) {
+            found = hidden;
             return true;
         }
         return deadline.hasExpired();
@@ -73,6 +90,7 @@ StartAndWaitResult StartAndWait(const QString& path, QWidget* kioskWindow, int s
     StartAndWaitResult result = StartAndWaitResult::NoWindow;
     if (const quint64 found = firstWindowOf(pid, windowSearchMs)) {
         platform::SetTopmost(found, true);
+        platform::ActivateWindow(found);
         platform::SetDoubleClickTime(savedDoubleClickTime);
         blockUntil([pid] { return !platform::IsProcessAlive(pid); });
         platform::SetDoubleClickTime(1);

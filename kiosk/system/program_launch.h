@@ -23,7 +23,7 @@ enum class StartAndWaitResult {
 
 // Starts a program from a menu button and keeps the kiosk window disabled while the program
 // runs. The kiosk is disabled while the program's first window is looked for; when one is
-// found it is put above the others, the double-click time gets its normal value
+// found it is put above the others and given the focus, the double-click time gets its normal value
 // (savedDoubleClickTime) for the program's sake, and the call blocks in the event loop
 // (timers and sockets keep running) until the program ends; then the double-click time is
 // 1 ms again. The kiosk window is enabled again in every case.

@@ -250,6 +250,38 @@ void SetTopmost(quint64 window, bool on) {
     XFlush(d);
 }
 
+bool WindowIsViewable(quint64 window) {
+    Display* d = display();
+    if (!d || !window)
+        return false;
+    ErrorTrap trap(d);
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(d, Window(window), &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+void ActivateWindow(quint64 window) {
+    Display* d = display();
+    if (!d || !window)
+        return;
+    ErrorTrap trap(d);
+    const auto w = Window(window);
+    const Property manager =
+        readProperty(d, DefaultRootWindow(d), atom(d, "_NET_SUPPORTING_WM_CHECK"));
+    if (manager.format == 32 && !manager.items.isEmpty()) {
+        // Source 2 as for the topmost request; a window manager ignores focus changes that
+        // applications make behind its back.
+        sendClientMessage(d, DefaultRootWindow(d), w, atom(d, "_NET_ACTIVE_WINDOW"), 2, CurrentTime,
+                          0, 0, SubstructureRedirectMask | SubstructureNotifyMask);
+    } else {
+        XWindowAttributes attributes{};
+        // Focusing a window that is not viewable is an error, and pointless.
+        if (XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable)
+            XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    }
+    XFlush(d);
+}
+
 void ActivateScreenSaver() {
     if (Display* d = display()) {
         XActivateScreenSaver(d);

@@ -23,6 +23,12 @@ QList<quint64> TopLevelWindowsOfProcesses(const QList<qint64>& pids);
 // Keeps another program's window above the others, or lets it go back to normal stacking.
 void SetTopmost(quint64 window, bool on);
 
+// True when the window is mapped and all its ancestors are (it can be on screen).
+bool WindowIsViewable(quint64 window);
+
+// Gives another program's window the input focus, through the window manager when one runs.
+void ActivateWindow(quint64 window);
+
 // Starts the screen saver now (the X server's, and the desktop's through xdg-screensaver).
 void ActivateScreenSaver();
 

@@ -22,33 +22,42 @@ struct Observation {
     int ticksWithWindow = 0;
     bool kioskEnabled = true;
     int doubleClick = -1;
+    bool programFocused = false;
 };
+
+QByteArray quoted(const QString& text) {
+    return "'" + text.toUtf8() + "'";
+}
 
 } // namespace
 
 // The started program opens a window and ends only when the test, having looked at the
-// kiosk while the program ran, opens the gate. Started directly and through a wrapper
-// script that keeps the program as its child.
+// kiosk while the program ran, opens the gate.
 TEST(StartAndWaitX11, KioskStaysDisabledWhileTheProgramsWindowRuns) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
-    for (const bool wrapped : {false, true}) {
-        SCOPED_TRACE(wrapped ? "through a wrapper script" : "started directly");
+    struct Case {
+        const char* name;
+        bool wrapped;     // a script that keeps the program as its child
+        bool hiddenFirst; // the program makes an unmapped window before its real one
+    };
+    const Case cases[] = {
+        {"started directly", false, false},
+        {"through a wrapper script", true, false},
+        {"with a hidden window first", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString gate = dir.filePath(QStringLiteral("gate"));
+        const QString focusedMark = gate + QStringLiteral(".focused");
         const QString caption =
             QStringLiteral("待機テスト") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QString program = QStringLiteral(WINDOW_HELPER);
-        if (wrapped) {
-            const QByteArray line = "\"" + program.toUtf8() + "\" '" + caption.toUtf8() + "' '" +
-                                    gate.toUtf8() + "'\ntrue";
-            program = kiosk_system_test::writeScript(dir.filePath(QStringLiteral("run.sh")), line);
-        } else {
-            // The helper takes its caption and gate from a wrapper that execs it.
-            const QByteArray line = "exec \"" + program.toUtf8() + "\" '" + caption.toUtf8() +
-                                    "' '" + gate.toUtf8() + "'";
-            program = kiosk_system_test::writeScript(dir.filePath(QStringLiteral("exec.sh")), line);
-        }
+        QByteArray command = "\"" + QByteArray(WINDOW_HELPER) + "\" " + quoted(caption) + " " +
+                             quoted(gate) + (c.hiddenFirst ? " hidden-first" : "");
+        command = c.wrapped ? command + "\ntrue" : "exec " + command;
+        const QString program =
+            kiosk_system_test::writeScript(dir.filePath(QStringLiteral("run.sh")), command);
 
         QWidget kiosk;
         kiosk.show();
@@ -63,7 +72,10 @@ TEST(StartAndWaitX11, KioskStaysDisabledWhileTheProgramsWindowRuns) {
             seen.seenWindow = true;
             seen.kioskEnabled = kiosk.isEnabled();
             seen.doubleClick = platform::DoubleClickTime();
-            if ((!seen.kioskEnabled && seen.doubleClick == kSaved) || ++seen.ticksWithWindow > 100)
+            seen.programFocused = QFile::exists(focusedMark);
+            const bool all =
+                !seen.kioskEnabled && seen.doubleClick == kSaved && seen.programFocused;
+            if (all || ++seen.ticksWithWindow > 100)
                 kiosk_system_test::touch(gate);
         });
         probe.start(50);
@@ -74,6 +86,7 @@ TEST(StartAndWaitX11, KioskStaysDisabledWhileTheProgramsWindowRuns) {
         EXPECT_TRUE(seen.seenWindow);
         EXPECT_FALSE(seen.kioskEnabled);
         EXPECT_EQ(seen.doubleClick, kSaved);
+        EXPECT_TRUE(seen.programFocused);
         EXPECT_TRUE(kiosk.isEnabled());
         EXPECT_EQ(platform::DoubleClickTime(), 1);
         EXPECT_TRUE(kiosk_system_test::waitFor(

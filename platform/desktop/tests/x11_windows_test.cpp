@@ -179,3 +179,34 @@ TEST(X11Windows, VanishedWindowsAreHarmless) {
     EXPECT_TRUE(platform::X11Available());
     EXPECT_FALSE(platform::WindowWithCaptionExists(uniqueCaption(QStringLiteral("none"))));
 }
+
+TEST(X11Windows, ViewableAndActivation) {
+    REQUIRE_DISPLAY();
+    Probe probe;
+    ASSERT_TRUE(probe.d);
+    QWidget hidden;
+    const auto h = quint64(hidden.winId());
+    QWidget first;
+    QWidget second;
+    first.show();
+    second.show();
+    const auto f = quint64(first.winId());
+    const auto s = quint64(second.winId());
+    ASSERT_TRUE(
+        waitFor([&] { return platform::WindowIsViewable(f) && platform::WindowIsViewable(s); }));
+    EXPECT_FALSE(platform::WindowIsViewable(h));
+    EXPECT_FALSE(platform::WindowIsViewable(0));
+
+    auto focused = [&] {
+        Window w = 0;
+        int revert = 0;
+        XGetInputFocus(probe.d, &w, &revert);
+        return quint64(w);
+    };
+    platform::ActivateWindow(s);
+    EXPECT_TRUE(waitFor([&] { return focused() == s; }));
+    platform::ActivateWindow(f);
+    EXPECT_TRUE(waitFor([&] { return focused() == f; }));
+    platform::ActivateWindow(h); // not viewable: ignored, no error
+    EXPECT_EQ(focused(), f);
+}
