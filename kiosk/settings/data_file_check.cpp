@@ -51,7 +51,7 @@ bool setComplete(const FolderNames& names, const QString& prefix, int first, int
     return true;
 }
 
-struct SetSpec {
+struct ImageSet {
     QString prefix;
     int first;
     int last;
@@ -59,7 +59,7 @@ struct SetSpec {
 
 struct SkinRow {
     int skinIndex;
-    std::vector<SetSpec> sets;
+    std::vector<ImageSet> sets;
 };
 
 const std::vector<SkinRow>& skinRows() {
@@ -157,7 +157,7 @@ bool CheckDataFiles(const KioskSettings& s, const DataFileContext& ctx, CheckRep
         const QString folder = s.SkinPaths[static_cast<std::size_t>(row.skinIndex)];
         const FolderNames names(folder);
         QString firstIncomplete;
-        for (const SetSpec& set : row.sets) {
+        for (const ImageSet& set : row.sets) {
             if (!setComplete(names, set.prefix, set.first, set.last, u"bmp"_s) &&
                 firstIncomplete.isEmpty())
                 firstIncomplete = JoinPath(folder, set.prefix);
