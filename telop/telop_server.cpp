@@ -70,6 +70,8 @@ void TelopServer::onNewConnection() {
         }
         m_client = socket;
         EnableKeepAlive(socket->socketDescriptor(), 30, 10, 3);
+        // Replies are a few bytes each; do not hold them back to coalesce.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, &TelopServer::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &TelopServer::dropClient);
         connect(socket, &QTcpSocket::errorOccurred, this, &TelopServer::dropClient);
