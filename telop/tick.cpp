@@ -16,6 +16,9 @@ namespace tick {
 namespace {
 
 std::array<std::atomic<bool>, LatchCount> latches{};
+// Loops blocked in WaitForTick. With none, a tick only raises the latches: waking an idle
+// event loop twenty times a second would cost CPU for nothing.
+std::atomic<int> waiters{0};
 
 struct Source {
     std::thread thread;
@@ -41,7 +44,8 @@ Source& source() {
 
 void wakeEventLoop() {
     if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] {}, Qt::QueuedConnection);
 }
 
 void run(Source& s) {
@@ -57,7 +61,9 @@ void run(Source& s) {
         if (now > next + std::chrono::milliseconds(PeriodMs))
             next = now;
         RaiseAll();
-        wakeEventLoop();
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (waiters.load() > 0)
+            wakeEventLoop();
     }
 }
 
@@ -99,6 +105,12 @@ bool IsRunning() {
 }
 
 bool WaitForTick(Latch latch, const std::function<bool()>& abort) {
+    // Counted before the latch is checked, so a tick either finds this loop waiting or
+    // raised the latch before the check.
+    ++waiters;
+    struct Leave {
+        ~Leave() { --waiters; }
+    } leave;
     for (;;) {
         if (latches[latch].exchange(false, std::memory_order_acq_rel))
             return true;
