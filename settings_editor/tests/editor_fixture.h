@@ -14,6 +14,7 @@ public:
     EditorFixture();
     bool isValid() const { return m_dir.isValid(); }
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
+    QString root() const { return m_dir.path(); }
     EditorFields fields() const;
 
     // Creates an empty file (and its folders).
