@@ -92,6 +92,8 @@ signals:
     // Bracket every load that was let through; always paired.
     void DownloadBegin();
     void DownloadComplete();
+    // Progress of the current load (maximum is 100); only between DownloadBegin and
+    // DownloadComplete.
     void ProgressChange(int progress, int maximum);
     // The status text: the address under the pointer, empty when it leaves a link.
     void StatusTextChange(const QString& text);

@@ -40,8 +40,10 @@ struct CallbackScope {
 
 KioskPage::KioskPage(QObject* parent) : QWebEnginePage(kioskProfile(), parent) {
     connect(this, &QWebEnginePage::loadingChanged, this, &KioskPage::onLoadingChanged);
-    connect(this, &QWebEnginePage::loadProgress, this,
-            [this](int progress) { emit progressChange(progress, 100); });
+    connect(this, &QWebEnginePage::loadProgress, this, [this](int progress) {
+        if (m_loading) // refused navigations report progress too
+            emit progressChange(progress, 100);
+    });
     connect(this, &QWebEnginePage::urlChanged, this, &KioskPage::updateCommandState);
     connect(this, &QWebEnginePage::windowCloseRequested, this, &KioskPage::closeRequested);
     // Camera, microphone, location, notifications: a public terminal grants none of them.
@@ -120,8 +122,7 @@ void KioskPage::reload() {
 }
 
 bool KioskPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    if (url.scheme().compare(u"event"_s, Qt::CaseInsensitive) == 0 &&
-        url.toString() == bridge::windowCloseUrl()) {
+    if (url.toString() == bridge::windowCloseUrl()) {
         closeRequested();
         return false;
     }

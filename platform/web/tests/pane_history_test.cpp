@@ -85,6 +85,11 @@ TEST_F(PaneHistoryTest, BeginAndCompleteAlwaysPairAndSkipRefusedNavigations) {
                      [&] { trace += u')'; });
     QObject::connect(m_pane.get(), &BrowserPane::DocumentComplete, m_pane.get(),
                      [&] { trace += u'D'; });
+    int progressInside = 0, progressOutside = 0;
+    QObject::connect(m_pane.get(), &BrowserPane::ProgressChange, m_pane.get(), [&](int, int max) {
+        EXPECT_EQ(max, 100);
+        ++(trace.count(u'(') > trace.count(u')') ? progressInside : progressOutside);
+    });
     bool refuse = false;
     QStringList urls;
     QObject::connect(
@@ -105,6 +110,8 @@ TEST_F(PaneHistoryTest, BeginAndCompleteAlwaysPairAndSkipRefusedNavigations) {
     ASSERT_TRUE(clickElement(*m_pane, u"#next"_s));
     ASSERT_TRUE(waitUntil([&] { return trace.size() == 6; }));
     EXPECT_EQ(trace, u"(D)(D)"_s);
+    EXPECT_GT(progressInside, 0);
+    EXPECT_EQ(progressOutside, 0);
     EXPECT_TRUE(m_pane->LocationURL().endsWith(u"/b.htm"_s));
 }
 
