@@ -16,35 +16,20 @@ const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 // since the kiosk's window does not take input during the call.
 constexpr int kCallTimeoutMs = 5000;
 
-bool callLogind(const QString& method, const QVariantList& args) {
-    QDBusConnection bus = QDBusConnection::systemBus();
+QDBusConnection connect(const QString& address) {
+    if (address.isEmpty())
+        return QDBusConnection::systemBus();
+    return QDBusConnection::connectToBus(address, QStringLiteral("lumikio-logind ") + address);
+}
+
+bool callLogind(const QString& address, const QString& method, const QVariantList& args) {
+    QDBusConnection bus = connect(address);
     if (!bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, method);
     call.setArguments(args);
     const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
-}
-
-void run(SessionCommand command) {
-    bool done = false;
-    switch (command) {
-    case SessionCommand::PowerOff:
-        // false: never ask the user for a password on an unattended machine.
-        done = callLogind(QStringLiteral("PowerOff"), {false});
-        break;
-    case SessionCommand::Reboot:
-        done = callLogind(QStringLiteral("Reboot"), {false});
-        break;
-    case SessionCommand::LogOff:
-        done = callLogind(QStringLiteral("TerminateSession"), {OwnSessionName()});
-        break;
-    }
-    if (done)
-        return;
-    QStringList line = FallbackSessionCommand(command);
-    const QString program = line.takeFirst();
-    QProcess::startDetached(program, line);
 }
 
 } // namespace
@@ -68,6 +53,14 @@ QStringList FallbackSessionCommand(SessionCommand command) {
     return {};
 }
 
+LogindSessionCommandRunner::LogindSessionCommandRunner(QString busAddress, CommandLauncher launcher)
+    : m_busAddress(std::move(busAddress)), m_launcher(std::move(launcher)) {
+    if (!m_launcher)
+        m_launcher = [](const QString& program, const QStringList& args) {
+            return QProcess::startDetached(program, args);
+        };
+}
+
 void LogindSessionCommandRunner::powerOff() {
     run(SessionCommand::PowerOff);
 }
@@ -78,6 +71,27 @@ void LogindSessionCommandRunner::reboot() {
 
 void LogindSessionCommandRunner::logOff() {
     run(SessionCommand::LogOff);
+}
+
+void LogindSessionCommandRunner::run(SessionCommand command) {
+    bool done = false;
+    switch (command) {
+    case SessionCommand::PowerOff:
+        // false: never ask the user for a password on an unattended machine.
+        done = callLogind(m_busAddress, QStringLiteral("PowerOff"), {false});
+        break;
+    case SessionCommand::Reboot:
+        done = callLogind(m_busAddress, QStringLiteral("Reboot"), {false});
+        break;
+    case SessionCommand::LogOff:
+        done = callLogind(m_busAddress, QStringLiteral("TerminateSession"), {OwnSessionName()});
+        break;
+    }
+    if (done)
+        return;
+    QStringList line = FallbackSessionCommand(command);
+    const QString program = line.takeFirst();
+    m_launcher(program, line);
 }
 
 } // namespace platform
