@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/desktop/programs.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -114,4 +115,32 @@ TEST(Programs, DescendantsIncludeChildrenOfAWrapperScript) {
     QFile(gate).open(QIODevice::WriteOnly);
     EXPECT_TRUE(waitFor([&] { return !platform::IsProcessAlive(pid); }));
     EXPECT_TRUE(platform::ProcessWithDescendants(pid).isEmpty());
+}
+
+// Documents and addresses go to the desktop's opener; a stand-in opener on PATH records them.
+TEST(Programs, OpenWithShellHandsDocumentsAndAddressesToTheOpener) {
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString record = dir.filePath(QStringLiteral("opened"));
+    writeScript(dir, QStringLiteral("bin/xdg-open"),
+                "echo \"$1\" >> \"$(dirname \"$0\")/../opened\"");
+    const QString document = dir.filePath(QStringLiteral("案内 page.htm"));
+    QFile(document).open(QIODevice::WriteOnly); // not executable
+
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + savedPath);
+    EXPECT_TRUE(platform::OpenWithShell(document));
+    ASSERT_TRUE(waitFor([&] { return QFile(record).size() > 0; }));
+    EXPECT_TRUE(platform::OpenWithShell(QStringLiteral("http://127.0.0.1:59999/")));
+    ASSERT_TRUE(waitFor([&] {
+        QFile f(record);
+        return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') == 2;
+    }));
+    qputenv("PATH", savedPath);
+
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              document + QStringLiteral("\nhttp://127.0.0.1:59999/\n"));
 }
