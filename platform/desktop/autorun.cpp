@@ -71,7 +71,7 @@ QString unescapeString(const QString& text) {
 
 QString AutorunEntryPath() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative value.
+    // XDG base directories must be absolute; a relative value is ignored.
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
     return config + QStringLiteral("/autostart/") + kEntryName + QStringLiteral(".desktop");
