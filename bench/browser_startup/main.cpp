@@ -2,7 +2,7 @@
 // Time from process start to the load of a local page: the kiosk's browser pane against a
 // plain engine view with the engine's defaults. Each run is a fresh process, started by this
 // program, so library loading and engine start are counted; runs alternate between the two.
-//   bench_browser_startup [runs per kind]     (default 7; honours QT_QPA_PLATFORM)
+//   bench_browser_startup [runs per kind]     (default 7; offscreen without a DISPLAY)
 // A child run is: bench_browser_startup --child pane|bare <url>
 #include "platform/web/bare_view.h"
 #include "platform/web/browser_pane.h"
@@ -62,6 +62,8 @@ double timeChild(const QString& program, const QString& kind, const QString& url
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (geteuid() == 0)
         env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s); // the engine refuses root otherwise
+    if (!env.contains(u"QT_QPA_PLATFORM"_s) && !env.contains(u"DISPLAY"_s))
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
