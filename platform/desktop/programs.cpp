@@ -92,8 +92,10 @@ bool OpenWithShell(const QString& path) {
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
-    if (info.isFile() && info.isExecutable())
-        return StartProgram(info.absoluteFilePath()) != 0;
+    // Files on FAT or NTFS media all carry the execute bit; one that does not start as a
+    // program is a document after all.
+    if (info.isFile() && info.isExecutable() && StartProgram(info.absoluteFilePath()) != 0)
+        return true;
     // A missing file is an error here already; only addresses (a scheme of two letters or
     // more) are left for the opener to resolve.
     if (!info.exists() && QUrl(path).scheme().size() < 2)

@@ -137,10 +137,24 @@ TEST(Programs, OpenWithShellHandsDocumentsAndAddressesToTheOpener) {
         QFile f(record);
         return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') == 2;
     }));
+    // A page with the execute bit (as every file on a FAT stick has) is still a document.
+    const QString marked = dir.filePath(QStringLiteral("marked.htm"));
+    {
+        QFile page(marked);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html></html>");
+        page.close();
+        page.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_TRUE(platform::OpenWithShell(marked));
+    ASSERT_TRUE(waitFor([&] {
+        QFile f(record);
+        return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') == 3;
+    }));
     qputenv("PATH", savedPath);
 
     QFile f(record);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()),
-              document + QStringLiteral("\nhttp://127.0.0.1:59999/\n"));
+              document + QStringLiteral("\nhttp://127.0.0.1:59999/\n") + marked + u'\n');
 }
