@@ -33,6 +33,15 @@ constexpr int kKioskDoubleClickMs = 1;
 constexpr int kHookModeEditorOpen = 0;
 constexpr int kHookModeKiosk = 2;
 
+// Pictures larger than their preview box are shown reduced, whole.
+QPixmap fitted(const QImage& image, const QSize& box) {
+    if (image.isNull())
+        return QPixmap();
+    if (image.width() <= box.width() && image.height() <= box.height())
+        return QPixmap::fromImage(image);
+    return QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void setChoice(QButtonGroup* group, int id) {
     // An exclusive group cannot uncheck its last button; "no choice" is a state the
     // settings file can ask for (an unknown menu position, a file without the key).
@@ -108,9 +117,7 @@ void SettingsForm::create() {
     connect(m_cmdMenu[1], &QPushButton::clicked, this, [this] { cmdFinishClick(); });
     m_cfgFileName->installEventFilter(this);
     connect(m_command1, &QPushButton::clicked, this, [this] {
-        const QString before = m_cfgFileName->text();
-        pickFileInto(m_cfgFileName, u"設定ﾌｧｲﾙ(*.cfg)|*.cfg"_s);
-        if (m_cfgFileName->text() != before)
+        if (pickFileInto(m_cfgFileName, u"設定ﾌｧｲﾙ(*.cfg)|*.cfg"_s))
             LoadSettingsIntoEditor(m_cfgFileName->text());
     });
     for (int i = 0; i < kOptionButtonCount; ++i) {
@@ -310,11 +317,13 @@ void SettingsForm::setFields(const EditorFields& f) {
     m_htmlPrintTimeOut = f.Html_PrintTimeOut;
 }
 
-void SettingsForm::pickFileInto(QLineEdit* field, const QString& filter) {
+bool SettingsForm::pickFileInto(QLineEdit* field, const QString& filter) {
     const QString chosen =
         m_dialogs->pickFile(this, settings_editor::fileDialogStart(field->text(), filter));
-    if (!chosen.isEmpty())
-        field->setText(chosen);
+    if (chosen.isEmpty())
+        return false;
+    field->setText(chosen);
+    return true;
 }
 
 bool SettingsForm::pickFolderInto(QLineEdit* field, const QString& titlePrefix) {
@@ -334,7 +343,7 @@ void SettingsForm::showLogoPreview() {
         if (logo.isNull())
             logo = skins::ReplacementLogo();
     }
-    m_imgLogo->setPixmap(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo));
+    m_imgLogo->setPixmap(fitted(logo, m_imgLogo->size()));
 }
 
 void SettingsForm::restartLoadingPreview() {
@@ -362,7 +371,7 @@ void SettingsForm::restartLoadingPreview() {
 
 void SettingsForm::previewTick() {
     const QImage frame = m_ilTest.at(m_previewPosition);
-    m_imgAC->setPixmap(frame.isNull() ? QPixmap() : QPixmap::fromImage(frame));
+    m_imgAC->setPixmap(fitted(frame, m_imgAC->size()));
     ++m_previewPosition;
     if (m_previewPosition > m_previewCount)
         m_previewPosition = 2;

@@ -100,7 +100,8 @@ private:
     void buttonSizeChanged();
 
     // Handlers (settings_form.cpp).
-    void pickFileInto(QLineEdit* field, const QString& filter);
+    // True when the operator chose something (it is then in `field`).
+    bool pickFileInto(QLineEdit* field, const QString& filter);
     bool pickFolderInto(QLineEdit* field, const QString& titlePrefix);
     void showLogoPreview();
     void restartLoadingPreview();

@@ -243,6 +243,7 @@ QWidget* SettingsForm::buildPage2() {
     for (int i = 0; i < 2; ++i) {
         m_txtColor[i] = lineEdit(QString::fromUtf16(kColourFields[i]));
         m_txtColor[i]->installEventFilter(this);
+        m_txtColor[i]->setMaximumWidth(100);
         m_lblColor[i] = new QLabel(colours);
         m_lblColor[i]->setObjectName(QString::fromUtf16(kSwatches[i]));
         m_lblColor[i]->setFrameShape(QFrame::Box);
@@ -258,11 +259,13 @@ QWidget* SettingsForm::buildPage2() {
         colourLayout->addWidget(m_lblColor[i], i, 3);
         colourLayout->addWidget(choose, i, 4);
     }
+    colourLayout->setColumnStretch(5, 1);
 
     auto* timeout = frame(u"自動設定"_s, page);
     auto* timeoutLayout = new QGridLayout(timeout);
     m_txtLimitSec = lineEdit(u"txtLimitSec"_s);
     m_txtLimitSec->installEventFilter(this);
+    m_txtLimitSec->setMaximumWidth(80);
     connect(m_txtLimitSec, &QLineEdit::textChanged, this,
             [this] { applyChangeRule(m_txtLimitSec); });
     m_cboTimeout = new QComboBox(timeout);
@@ -297,9 +300,9 @@ QWidget* SettingsForm::buildPage3() {
     m_txtLogoFile->installEventFilter(this);
     QPushButton* command3 = button(u"参照"_s, u"Command3"_s);
     connect(command3, &QPushButton::clicked, this, [this] {
-        pickFileInto(m_txtLogoFile,
-                     u"bmpﾌｧｲﾙ(*.bmp)|*.bmp|jpgﾌｧｲﾙ(*.jpg)|*.jpg|gifﾌｧｲﾙ(*.gif)|*.gif"_s);
-        showLogoPreview();
+        if (pickFileInto(m_txtLogoFile,
+                         u"bmpﾌｧｲﾙ(*.bmp)|*.bmp|jpgﾌｧｲﾙ(*.jpg)|*.jpg|gifﾌｧｲﾙ(*.gif)|*.gif"_s))
+            showLogoPreview();
     });
     m_imgLogo = new QLabel(logo);
     m_imgLogo->setObjectName(u"imgLogo"_s);

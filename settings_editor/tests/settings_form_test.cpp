@@ -233,10 +233,12 @@ TEST_F(SettingsFormTest, ASecondFileKeepsTheFieldsItDoesNotName) {
     EXPECT_EQ(dialogs.fileStarts[0].fileName, u"Kiosk.cfg"_s);
     EXPECT_EQ(dialogs.fileStarts[0].defaultSuffix, u"cfg"_s);
 
-    // A cancelled dialog changes nothing.
+    // A cancelled dialog changes nothing, and does not reload over the operator's edits.
+    edit(u"txtHome"_s)->setText(u"edited"_s);
     dialogs.nextFile.clear();
     click(u"Command1"_s);
     EXPECT_EQ(edit(u"cfgFileName"_s)->text(), second);
+    EXPECT_EQ(edit(u"txtHome"_s)->text(), u"edited"_s);
 }
 
 TEST_F(SettingsFormTest, EnterInTheFileNameLoadsItAndIsNotTyped) {
