@@ -121,13 +121,20 @@ struct ServerFixture : testing::Test {
         ASSERT_TRUE(server.Listen(0));
         port = server.Port();
     }
-    // The server answers a proper client: used after every kind of abuse.
+    // The server answers a proper client: used after every kind of abuse. The previous
+    // client's departure may still be in the server's queue, so connecting is retried.
     void expectServes() {
         withClient([&] {
-            Client c(port);
-            ASSERT_TRUE(c.connected());
-            c.send("Now");
-            EXPECT_EQ(c.receive(), "Idling");
+            for (int attempt = 0; attempt < 200; ++attempt) {
+                Client c(port);
+                if (c.connected()) {
+                    c.send("Now");
+                    EXPECT_EQ(c.receive(), "Idling");
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            ADD_FAILURE() << "no connection within 10 s";
         });
     }
 };
