@@ -6,6 +6,7 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -43,6 +44,7 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     connect(m_page, &KioskPage::documentMouseMove, this, &BrowserPane::DocumentMouseMove);
     connect(m_page, &KioskPage::fileDownload, this, &BrowserPane::FileDownload);
     connect(m_page, &QWebEnginePage::linkHovered, this, &BrowserPane::StatusTextChange);
+    connect(m_view, &QWebEngineView::printRequested, this, &BrowserPane::PrintRequested);
     connect(
         m_page, &KioskPage::windowClosing, this,
         [this](bool* cancel) {
@@ -142,6 +144,41 @@ void BrowserPane::runJavaScript(const QString& script,
         m_page->runJavaScript(script, callback);
     else
         m_page->runJavaScript(script);
+}
+
+bool BrowserPane::print(QPrinter* printer) {
+    if (!printer)
+        return false;
+    return waitForPrint([this, printer] { m_view->print(printer); });
+}
+
+bool BrowserPane::printToPdf(const QString& filePath) {
+    if (filePath.isEmpty())
+        return false;
+    return waitForPrint([this, filePath] { m_view->printToPdf(filePath); });
+}
+
+bool BrowserPane::waitForPrint(const std::function<void()>& start) {
+    if (m_printing)
+        return false;
+    m_printing = true;
+    QPointer<BrowserPane> self(this);
+    QEventLoop loop;
+    bool ok = false;
+    const auto finished = [&](bool success) {
+        ok = success;
+        loop.quit();
+    };
+    connect(m_view, &QWebEngineView::printFinished, &loop, finished);
+    connect(m_view, &QWebEngineView::pdfPrintingFinished, &loop,
+            [&](const QString&, bool success) { finished(success); });
+    // A pane closed while its print runs must not leave the caller waiting for ever.
+    connect(m_view, &QObject::destroyed, &loop, [&] { finished(false); });
+    start();
+    loop.exec();
+    if (self)
+        m_printing = false;
+    return ok;
 }
 
 bool BrowserPane::eventFilter(QObject* watched, QEvent* event) {

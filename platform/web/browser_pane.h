@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class QPrinter;
 class QWebEngineView;
 
 namespace platform {
@@ -74,6 +75,12 @@ public:
     void runJavaScript(const QString& script,
                        const std::function<void(const QVariant&)>& callback = {});
 
+    // Prints the page shown on printer, or writes it as a PDF file. Both wait, letting events
+    // run, until the engine has finished, and return whether it succeeded; false at once while
+    // another print of this pane runs.
+    bool print(QPrinter* printer);
+    bool printToPdf(const QString& filePath);
+
 signals:
     // Before every navigation of the pane: Navigate(), links, scripts, form posts, redirects,
     // history moves (GoBack/GoForward, history.back()), reloads, and navigations in frames.
@@ -110,16 +117,20 @@ signals:
     // A page offered a file to download; it was refused and nothing was written.
     void FileDownload(const QString& url);
     void inputWidgetChanged(QWidget* widget);
+    // A page called window.print(); nothing is printed unless the kiosk does it.
+    void PrintRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void trackInputWidget();
+    bool waitForPrint(const std::function<void()>& start);
 
     QWebEngineView* m_view = nullptr;
     detail::KioskPage* m_page = nullptr;
     double m_zoom = 1.0;
+    bool m_printing = false;
     QPointer<QWidget> m_inputWidget;
     QList<QPointer<QObject>> m_inputFilters;
 };
