@@ -44,6 +44,8 @@ KioskForm::KioskForm(const QString& programFolder, const QString& commandLine)
     setWindowTitle(QStringLiteral("Lumikio"));
     createControls();
     m_tmrStatus.setInterval(500);
+    connectMenu();
+    connectIdle();
 }
 
 KioskForm::~KioskForm() = default;

@@ -54,8 +54,35 @@ public:
     int savedDoubleClickTime() const { return m_savedDoubleClickTime; }
     bool menuOnLeft() const { return m_layout.menuOnLeft; }
 
-    // Idle counting belongs to the idle time-out; until then presses only reset it.
-    void ResetIdle() { m_idleCount = 0; }
+    // Menu panel (kiosk_form_menu.cpp). States: menu::Normal, menu::Pressed, menu::Disabled.
+    void SetButtonPicture(int index, int state);
+    void SetCallMenu(bool on);
+    void PlayButtonSound();
+    // Puts the pressed picture of a menu button or cursor pad back to normal, as a pointer
+    // release anywhere does.
+    void ReleasePressedControl();
+    int pressedButton() const { return m_pressedButton; }
+    bool logNextNavigation() const { return m_logNextNavigation; }
+    bool suppressPageSound() const { return m_suppressPageSound; }
+    void setSuppressPageSound(bool on) { m_suppressPageSound = on; }
+    // Windows the menu opens, filled in by their owners; an empty hook does nothing.
+    std::function<void(KioskForm&)> openUrlWindow;   // clears and shows it without waiting
+    std::function<void(KioskForm&)> openPrintWindow; // modal
+    std::function<void(KioskForm&, int)> callButtonAction; // 0 call, 1 end call
+    std::function<void(const QString&)> writeAccessLog;
+
+    // Idle time-out and loading indicators (kiosk_form_idle.cpp).
+    void ResetIdle();
+    // The idle clock (tmrLimit) off and on; switching it on keeps the count.
+    void SuspendIdle();
+    void ResumeIdle();
+    int idleCount() const { return m_idleCount; }
+    bool idleClockRunning() const { return m_tmrLimit.isActive(); }
+    // 1 the resting logo, 2 the loading animation.
+    void SetLogoPicture(int state);
+    int logoFrame() const { return m_logoFrame; }
+    // Starts the screen saver for time-out action 3; tests replace it.
+    std::function<void()> startScreenSaver;
 
 signals:
     // The shutdown sequence has run; the program ends.
@@ -66,6 +93,18 @@ protected:
 
 private:
     void createControls();
+    void connectMenu();
+    void connectIdle();
+    void menuButtonClick(int index);
+    void runButtonAction(int index);
+    void cursorPadDown(int pad);
+    void cursorPadClick(int pad);
+    void logoClick();
+    void AttachToProgramWindow(bool on);
+    void idleTick();
+    void runTimeOutAction();
+    void logoCycleTick();
+    void statusTick();
     void applyLayout();
     void applyHelpLabels();
     void showStartupError();
@@ -96,6 +135,8 @@ private:
     QPushButton* m_cmdTerm = nullptr;
     WaitForm* m_wait = nullptr;
     QTimer m_tmrStatus;
+    QTimer m_tmrLimit;
+    QTimer m_tmrCycle;
 
     // Window state.
     bool m_startupPending = false;
@@ -111,5 +152,7 @@ private:
     int m_popupOpacity = 255;
     int m_statusTicks = 0;
     int m_idleCount = 0;
+    int m_logoFrame = 2;
+    int m_logoFrameCount = 0;
     bool m_shutdownDone = false;
 };

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The kiosk window's idle time-out, loading logo and status-bar retraction.
+#include "kiosk_form.h"
+
+#include "kiosk/idle/idle_rules.h"
+#include "kiosk/layout/design.h"
+#include "kiosk/system/program_launch.h"
+#include "kiosk/system/system_commands.h"
+#include "kiosk/window/kiosk_module.h"
+#include "kiosk/window/picture_button.h"
+#include "kiosk/window/status_bar_panel.h"
+#include "platform/web/browser_pane.h"
+#include "telop/tick.h"
+
+#include <QProgressBar>
+
+void KioskForm::connectIdle() {
+    m_tmrLimit.setInterval(1000);
+    m_tmrCycle.setInterval(300);
+    connect(&m_tmrLimit, &QTimer::timeout, this, &KioskForm::idleTick);
+    connect(&m_tmrCycle, &QTimer::timeout, this, &KioskForm::logoCycleTick);
+    connect(&m_tmrStatus, &QTimer::timeout, this, &KioskForm::statusTick);
+    startScreenSaver = [] { kiosk_system::StartScreenSaver(); };
+}
+
+void KioskForm::ResetIdle() {
+    m_idleCount = 0;
+}
+
+void KioskForm::SuspendIdle() {
+    m_tmrLimit.stop();
+}
+
+void KioskForm::ResumeIdle() {
+    // Switching a running clock on again would move its phase; the count is kept either way.
+    if (!m_tmrLimit.isActive())
+        m_tmrLimit.start();
+}
+
+void KioskForm::idleTick() {
+    if (m_shutdownDone)
+        return;
+    const idle::TickOutcome outcome = idle::Tick(m_idleCount, m_settings.LimitSec);
+    m_idleCount = outcome.count;
+    if (outcome.expired)
+        runTimeOutAction();
+}
+
+void KioskForm::runTimeOutAction() {
+    switch (idle::ActionFor(m_settings.TimeOut)) {
+    case idle::TimeOutAction::Home:
+        // A plain navigation: the count stays suspended until the new page's events reset it.
+        m_webBrowser1->Navigate(m_settings.HomeURL);
+        break;
+    case idle::TimeOutAction::End:
+        m_tmrLimit.stop();
+        close();
+        break;
+    case idle::TimeOutAction::EndAfterProgram:
+        m_tmrLimit.stop();
+        kiosk_system::OpenWithShell(m_settings.MediaPaths[media_path::TimeOutExec].trimmed());
+        close();
+        break;
+    case idle::TimeOutAction::EndAfterScreenSaver:
+        m_tmrLimit.stop();
+        if (startScreenSaver)
+            startScreenSaver();
+        close();
+        break;
+    case idle::TimeOutAction::Nothing:
+        break;
+    }
+}
+
+void KioskForm::SetLogoPicture(int state) {
+    m_tmrCycle.stop();
+    const QImage replacement = m_skins.ilLogoErr.at(1);
+    if (state == 1 && m_settings.SkinPaths[skin_path::LogoFile].trimmed().isEmpty()) {
+        m_imgLogo->setPicture(replacement);
+        return;
+    }
+    const QImage picture = m_skins.ilLogo.at(state);
+    m_imgLogo->setPicture(picture.isNull() ? replacement : picture);
+    if (state == 2) {
+        m_logoFrame = idle::FirstLoadingFrame;
+        m_logoFrameCount = m_skins.ilLogo.count();
+        m_tmrCycle.start();
+    }
+}
+
+void KioskForm::logoCycleTick() {
+    m_logoFrame = idle::NextLogoFrame(m_logoFrame, m_logoFrameCount);
+    const QImage picture = m_skins.ilLogo.at(m_logoFrame);
+    m_imgLogo->setPicture(picture.isNull() ? m_skins.ilLogoErr.at(1) : picture);
+}
+
+void KioskForm::statusTick() {
+    ++m_statusTicks;
+    if (m_statusTicks < idle::StatusHoldTicks)
+        return;
+    m_progressBar1->hide();
+    m_tmrStatus.stop();
+
+    // The bar moves in twips, a third of a pixel per step, so its position is kept here
+    // rather than read back from the widget.
+    int top = design::ToTwips(m_statusBar1->y());
+    const int screenHeight = kiosk_module::ScreenHeight();
+    const auto takenOver = [this] {
+        return m_statusTicks == 0 || m_startupPending || m_shutdownDone;
+    };
+    while (!takenOver()) {
+        if (!tick::WaitForTick(tick::StatusBar, takenOver))
+            break;
+        const idle::SlideStep step = idle::SlideStatusBar(top, screenHeight);
+        top = step.top;
+        m_statusBar1->move(m_statusBar1->x(), design::ToPixels(top));
+        if (step.gone)
+            break;
+    }
+    // A download that started during the slide has already put the bar back and shown it;
+    // hiding it now would leave that download without its bar.
+    if (!takenOver())
+        HideStatusBar();
+}
