@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace telop {
@@ -32,9 +34,15 @@ DovOzuza::~DovOzuza() {
 }
 
 quint16 DovOzuza::PortFromEnvironment() {
+    if (!qEnvironmentVariableIsSet("LUMIKIO_TELOP_PORT"))
+        return DefaultPort;
     bool ok = false;
     const int port = qEnvironmentVariableIntValue("LUMIKIO_TELOP_PORT", &ok);
-    return ok && port > 0 && port <= 65535 ? quint16(port) : DefaultPort;
+    if (ok && port > 0 && port <= 65535)
+        return quint16(port);
+    std::fprintf(stderr, "Telop: LUMIKIO_TELOP_PORT=%s is not a port number; using %u\n",
+                 qgetenv("LUMIKIO_TELOP_PORT").constData(), unsigned(DefaultPort));
+    return DefaultPort;
 }
 
 bool DovOzuza::Start() {

@@ -18,8 +18,10 @@ constexpr qsizetype kChunkLength = 24;
 } // namespace
 
 TelopFrm::TelopFrm()
+    // Kept out of the window manager's hands: a managed "above" window can still end up under
+    // a focused full-screen kiosk window; an unmanaged one raised at every step cannot.
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
-                           Qt::WindowDoesNotAcceptFocus) {
+                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
     setWindowTitle(QStringLiteral("TelopFrm"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -57,7 +57,8 @@ protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs an X display";
-        if (platform::WindowWithCaptionExists(u"DovOzuza"_s))
+        // Another program's test may have a Telop of its own on this display for a while.
+        if (!waitFor([] { return !platform::WindowWithCaptionExists(u"DovOzuza"_s); }, 60000))
             GTEST_SKIP() << "another Telop runs on this display";
         port = quint16(20000 + QCoreApplication::applicationPid() % 20000);
         stepLog = runtime.filePath(u"steps.log"_s);
