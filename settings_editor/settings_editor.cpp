@@ -9,6 +9,7 @@
 #include "videocall/terminal_parameters.h"
 
 #include <QCoreApplication>
+#include <QWindow>
 
 namespace settings_editor {
 
@@ -52,5 +53,9 @@ bool RunSettingsEditor(KioskForm& kiosk) {
     // Not a child of the kiosk window: that window is disabled while the editor is open, and
     // a disabled parent would take the editor's input with it.
     SettingsForm form(settings_editor::MakeEditorHost(kiosk));
+    // Still kept above the full-screen kiosk window by the window manager.
+    form.winId();
+    if (QWindow* editor = form.windowHandle())
+        editor->setTransientParent(kiosk.window()->windowHandle());
     return form.run();
 }

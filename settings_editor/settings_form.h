@@ -84,6 +84,7 @@ private:
     QWidget* buildPage3();
     QWidget* buildPage4to6(int index);
     QLineEdit* lineEdit(const QString& name);
+    QLineEdit* filteredEdit(const QString& name);
     QPushButton* button(const QString& caption, const QString& name);
 
     // Handlers (settings_form_input.cpp).

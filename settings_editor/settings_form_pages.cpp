@@ -49,6 +49,15 @@ QLineEdit* SettingsForm::lineEdit(const QString& name) {
     return edit;
 }
 
+QLineEdit* SettingsForm::filteredEdit(const QString& name) {
+    QLineEdit* edit = lineEdit(name);
+    edit->installEventFilter(this);
+    // Text committed by an input method never passes the key filter; these fields only
+    // take ASCII digits and letters anyway.
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return edit;
+}
+
 QPushButton* SettingsForm::button(const QString& caption, const QString& name) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
@@ -241,8 +250,7 @@ QWidget* SettingsForm::buildPage2() {
     static const char16_t* const kSwatches[] = {u"lblBackColor", u"lblBorderColor"};
     static const char16_t* const kColourButtons[] = {u"cmdBkColor", u"cmdBdColor"};
     for (int i = 0; i < 2; ++i) {
-        m_txtColor[i] = lineEdit(QString::fromUtf16(kColourFields[i]));
-        m_txtColor[i]->installEventFilter(this);
+        m_txtColor[i] = filteredEdit(QString::fromUtf16(kColourFields[i]));
         m_txtColor[i]->setMaximumWidth(100);
         m_lblColor[i] = new QLabel(colours);
         m_lblColor[i]->setObjectName(QString::fromUtf16(kSwatches[i]));
@@ -263,8 +271,7 @@ QWidget* SettingsForm::buildPage2() {
 
     auto* timeout = frame(u"自動設定"_s, page);
     auto* timeoutLayout = new QGridLayout(timeout);
-    m_txtLimitSec = lineEdit(u"txtLimitSec"_s);
-    m_txtLimitSec->installEventFilter(this);
+    m_txtLimitSec = filteredEdit(u"txtLimitSec"_s);
     m_txtLimitSec->setMaximumWidth(80);
     connect(m_txtLimitSec, &QLineEdit::textChanged, this,
             [this] { applyChangeRule(m_txtLimitSec); });
@@ -380,8 +387,7 @@ QWidget* SettingsForm::buildPage4to6(int index) {
     } else if (index == 5) {
         auto* limit = frame(u"通話画面タイムアウト"_s, page);
         auto* row = new QHBoxLayout(limit);
-        m_txtLimitTime = lineEdit(u"txtLimitTime"_s);
-        m_txtLimitTime->installEventFilter(this);
+        m_txtLimitTime = filteredEdit(u"txtLimitTime"_s);
         m_txtLimitTime->setMaximumWidth(80);
         connect(m_txtLimitTime, &QLineEdit::textChanged, this,
                 [this] { applyChangeRule(m_txtLimitTime); });
