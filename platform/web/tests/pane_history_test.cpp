@@ -181,9 +181,19 @@ TEST_F(PaneHistoryTest, InputFiltersSeeThePagesInput) {
         return evaluate(*m_pane, u"document.getElementById('f').value"_s).toString() == u"abc"_s;
     }));
 
+    // Another site gets another page process; the filter must follow to its input widget.
+    webtest::TinyHttpServer server;
+    server.answer(u"/in"_s, webtest::httpResponse(200, "text/html",
+                                                  "<html><body style='margin:0'><input id='f' "
+                                                  "style='display:block;width:200px;height:30px'>"
+                                                  "</body></html>"));
+    ASSERT_TRUE(load(*m_pane, server.url(u"/in"_s)));
+    ASSERT_TRUE(clickElement(*m_pane, u"#f"_s));
+    EXPECT_EQ(counter.presses, 2);
+
     m_pane->removeInputEventFilter(&counter);
     ASSERT_TRUE(clickElement(*m_pane, u"#f"_s));
-    EXPECT_EQ(counter.presses, 1);
+    EXPECT_EQ(counter.presses, 2);
 }
 
 bool menuShown() {
