@@ -13,6 +13,14 @@ inline void SetTestEnvironmentDefaults() {
             qputenv(name, QByteArray(value));
     };
     setDefault("QT_QPA_PLATFORM", "offscreen");
+    // An offscreen test must not find or close windows of programs that other tests run on
+    // the shared display (the kiosk closes Telop when it ends). Tests that drive whole
+    // programs start a display of their own (private_display.h); the shared one stays
+    // available as LUMIKIO_TEST_DISPLAY.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("LUMIKIO_TEST_DISPLAY", qgetenv("DISPLAY"));
+        qunsetenv("DISPLAY");
+    }
     setDefault("LUMIKIO_TEST_DATA", LUMIKIO_TEST_DATA_DEFAULT);
     setDefault("LUMIKIO_DIST_DIR", LUMIKIO_DIST_DIR_DEFAULT);
     // The engine's sandbox refuses to run as root; a kiosk account keeps it.
