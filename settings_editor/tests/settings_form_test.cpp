@@ -401,6 +401,27 @@ TEST_F(SettingsFormTest, TheLoadingPreviewAnimatesAndKeepsTheKioskAwake) {
     EXPECT_FALSE(form->previewRunning());
 }
 
+TEST_F(SettingsFormTest, TheLogoPreviewShowsTheFileOrTheReplacement) {
+    open();
+    QLabel* logo = child<QLabel>(u"imgLogo"_s);
+    EXPECT_TRUE(logo->pixmap().isNull()); // no logo path: an empty picture
+
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(fixture.path(u"media/real.bmp"_s), "BMP"));
+    QLineEdit* field = edit(u"txtLogoFile"_s);
+    field->setText(fixture.path(u"media/REAL.BMP"_s));
+    EXPECT_TRUE(logo->pixmap().isNull()); // typing alone does not preview
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(logo->pixmap().size(), QSize(30, 20));
+    EXPECT_EQ(field->text(), fixture.path(u"media/REAL.BMP"_s));
+
+    dialogs.nextFile = fixture.path(u"media/missing.bmp"_s);
+    click(u"Command3"_s);
+    EXPECT_EQ(logo->pixmap().size(), QSize(150, 80)); // the kiosk's replacement logo
+    EXPECT_EQ(dialogs.fileStarts.back().nameFilters.size(), 3);
+}
+
 TEST_F(SettingsFormTest, CancelWritesNothingAndRestoresTheKiosk) {
     writeSourceFile(cfgPath);
     const QByteArray before = readFile(cfgPath);
