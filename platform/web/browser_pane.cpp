@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace platform {
@@ -117,6 +118,18 @@ void BrowserPane::setContextMenuAllowed(bool allowed) {
 
 bool BrowserPane::contextMenuAllowed() const {
     return m_view->contextMenuPolicy() != Qt::NoContextMenu;
+}
+
+void BrowserPane::setPdfViewerEnabled(bool enabled) {
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, enabled);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, enabled);
+}
+
+bool BrowserPane::pdfViewerEnabled() const {
+    const QWebEngineSettings* settings = m_page->settings();
+    return settings->testAttribute(QWebEngineSettings::PluginsEnabled) &&
+           settings->testAttribute(QWebEngineSettings::PdfViewerEnabled);
 }
 
 QWidget* BrowserPane::inputWidget() const {

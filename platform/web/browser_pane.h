@@ -63,6 +63,11 @@ public:
     void setContextMenuAllowed(bool allowed);
     bool contextMenuAllowed() const;
 
+    // PDF documents shown in the pane by the engine's own viewer (it needs the engine's plugin
+    // support). Off by default: a PDF address then arrives as a FileDownload.
+    void setPdfViewerEnabled(bool enabled);
+    bool pdfViewerEnabled() const;
+
     // The widget that receives the pane's keyboard and mouse input (for key delivery), or
     // nullptr before the engine has created it. The engine replaces it from time to time
     // (inputWidgetChanged); filters given to addInputEventFilter stay installed on whichever

@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using platform::BrowserPane;
@@ -44,6 +45,27 @@ TEST_F(PanePrintTest, RefusesASecondPrintWhileOneRuns) {
                        [&] { nested = m_pane->printToPdf(m_dir.filePath(u"b.pdf"_s)); });
     EXPECT_TRUE(m_pane->printToPdf(m_dir.filePath(u"a.pdf"_s)));
     EXPECT_FALSE(nested);
+}
+
+TEST_F(PanePrintTest, PdfDocumentsAreDownloadsUnlessTheViewerIsOn) {
+    ASSERT_TRUE(load(*m_pane, page(u"p.htm"_s, u"<html><body>p</body></html>"_s)));
+    const QString pdf = m_dir.filePath(u"doc.pdf"_s);
+    ASSERT_TRUE(m_pane->printToPdf(pdf));
+    const QString pdfUrl = QUrl::fromLocalFile(pdf).toString();
+
+    EXPECT_FALSE(m_pane->pdfViewerEnabled());
+    QSignalSpy download(m_pane.get(), &BrowserPane::FileDownload);
+    m_pane->Navigate(pdfUrl);
+    ASSERT_TRUE(waitUntil([&] { return download.count() > 0; }));
+
+    m_pane->setPdfViewerEnabled(true);
+    EXPECT_TRUE(m_pane->pdfViewerEnabled());
+    QSignalSpy complete(m_pane.get(), &BrowserPane::DocumentComplete);
+    m_pane->Navigate(pdfUrl);
+    ASSERT_TRUE(waitUntil([&] { return complete.count() > 0; }));
+    EXPECT_EQ(complete.last().at(0).toString(), pdfUrl);
+    EXPECT_EQ(m_pane->LocationURL(), pdfUrl);
+    EXPECT_EQ(download.count(), 1);
 }
 
 TEST_F(PanePrintTest, WindowPrintIsReported) {
