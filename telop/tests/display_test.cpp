@@ -282,3 +282,20 @@ TEST(DovOzuzaWindow, HiddenCaptionedWindowServesTheQueueAndClosesDuringACaption)
     EXPECT_FALSE(tick::IsRunning());
     EXPECT_EQ(window.State().queue.Count(), 1);
 }
+
+TEST_F(DisplayFixture, AMegabyteCaptionStartsAndEndsLikeAnyOther) {
+    QString huge;
+    for (int i = 0; i < (1 << 20) / 8; ++i)
+        huge += u"長い字幕テキスト"_s;
+    state.params = caption(huge, 3, 2);
+    state.params.FontSize = 32767;
+    state.params.FontItalic = true;
+    atStep = [&](std::size_t n) {
+        if (n == 3)
+            state.stop = true;
+    };
+    display->Start();
+    ASSERT_TRUE(spinUntil([&] { return finished == 1; }, 60000));
+    EXPECT_EQ(steps.size(), 3u);
+    EXPECT_LE(display->Strip()->height(), 800);
+}
