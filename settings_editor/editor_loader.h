@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The editor's own reading of a settings file: the kiosk's line grammar, but into the
 // editor's fields. A key the file lacks leaves its field as it was, so loading a second file
 // keeps what the first one set. No data-file check runs here; the editor checks on saving.
