@@ -95,7 +95,8 @@ signals:
     // A page asks for a new window; cancel refuses it. Direct connection only.
     void NewWindow2(bool* cancel);
     // A main-frame address could not be loaded: code is the HTTP status (400 and above) or
-    // the engine's negative network error. Never raised for loads that were cancelled or
+    // the engine's negative network error (-2 when the page's process died, with the address
+    // that was shown). Never raised for loads that were cancelled or
     // stopped. The engine's own error page is off either way; cancel also withholds the
     // DocumentComplete of an HTTP error document. Direct connection only.
     void NavigateError(const QString& url, int code, bool* cancel);
