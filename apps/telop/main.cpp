@@ -3,6 +3,7 @@
 // scroll across a strip at the top of the screen.
 #include "telop/app/dov_ozuza.h"
 
+#include "platform/desktop/x11_windows.h"
 #include "platform/single_instance.h"
 
 #include <QApplication>
@@ -29,6 +30,13 @@ void useFontAliases(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Without a display the toolkit would abort; say what is wrong instead.
+    const QByteArray platformName = qgetenv("QT_QPA_PLATFORM");
+    if ((platformName.isEmpty() || platformName.startsWith("xcb")) && !platform::X11Available()) {
+        std::fprintf(stderr, "Telop: cannot open the X display \"%s\"\n",
+                     qgetenv("DISPLAY").constData());
+        return 1;
+    }
     useFontAliases(argv[0]);
     QApplication app(argc, argv);
     app.setApplicationName(u"Telop"_s);
