@@ -18,6 +18,7 @@ namespace key_delivery {
 namespace {
 
 struct State {
+    int synthesising = 0;
     QPointer<QWidget> lastPage;
     QPoint lastPress;
     std::unique_ptr<platform::ime::KanaKanjiConverter> converter;
@@ -35,6 +36,13 @@ platform::ime::KanaKanjiConverter* converter() {
         s.converter = platform::ime::CreateAnthyConverter();
     return s.converter.get();
 }
+
+struct Synthesis {
+    Synthesis() { ++state().synthesising; }
+    ~Synthesis() { --state().synthesising; }
+    Synthesis(const Synthesis&) = delete;
+    Synthesis& operator=(const Synthesis&) = delete;
+};
 
 // Event times on the same clock as the window system's, so the engine's own click counting
 // (double clicks) sees synthesised clicks the way it sees real ones.
@@ -60,6 +68,7 @@ void sendComposition(QWidget* target, const ime::Outcome& outcome) {
     }
     QInputMethodEvent event(preedit, attributes);
     event.setCommitString(outcome.commit);
+    const Synthesis synthesis;
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -67,6 +76,7 @@ void sendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers 
              const QString& text) {
     QKeyEvent event(type, key, modifiers, text);
     event.setTimestamp(now());
+    const Synthesis synthesis;
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -87,6 +97,7 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& globalPos,
     const QPointF local = target->mapFromGlobal(globalPos);
     QMouseEvent event(type, local, local, globalPos, Qt::LeftButton, buttons, Qt::NoModifier);
     event.setTimestamp(now());
+    const Synthesis synthesis;
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -108,6 +119,10 @@ void KeyStroke(int virtualKey, bool shift) {
             return;
     }
     sendPlainStroke(target, *key, shift);
+}
+
+bool Synthesising() {
+    return state().synthesising > 0;
 }
 
 void SetImeOpen(int state) {

@@ -23,6 +23,10 @@ namespace key_delivery {
 // no focus widget: nothing happens.
 void KeyStroke(int virtualKey, bool shift = false);
 
+// True while this module hands a key, composition or click to a widget: the page hook lets
+// composition events through only then, so a desktop input method cannot type into the page.
+bool Synthesising();
+
 // 0 opens the input method of the page last touched, 1 closes it (the pending text is
 // committed into the field); other values change nothing. Before any page was touched
 // there is no page to switch, and the keys type plain letters.

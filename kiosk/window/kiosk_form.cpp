@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kiosk_form.h"
 
+#include "kiosk/hooks/page_hook.h"
 #include "kiosk/settings/settings_file.h"
 #include "kiosk/skins/skin_loaders.h"
 #include "kiosk/window/kiosk_module.h"
@@ -145,6 +146,7 @@ bool KioskForm::Load() {
     m_statusBar1->setProgressPanelWidth(design::ToPixels(design::ProgressPanelWidth));
     m_progressBar1->hide();
     HideStatusBar();
+    SwitchPageHooksOn();
 
     m_wait->close();
     // A close request while the window was building itself has already ended the kiosk.
@@ -312,7 +314,12 @@ void KioskForm::NavigateSpecial(const QString& url) {
 void KioskForm::cmdSettingClick() {
     setEnabled(false);
     ResetIdle();
+    // The operator types into the editor with a real keyboard.
+    if (m_pageHook)
+        m_pageHook->setKeyMode(0);
     const bool saved = openSettingsEditor && openSettingsEditor(*this);
+    if (m_pageHook)
+        m_pageHook->setKeyMode(2);
     if (saved) {
         m_wait->open();
         const bool ok = InitKioskWindow();

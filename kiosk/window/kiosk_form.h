@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+class PageHook;
 class PictureButton;
 class QLabel;
 class QProgressBar;
@@ -39,6 +40,9 @@ public:
     void HideStatusBar();
     // Every page the kiosk itself requests goes through here.
     void NavigateSpecial(const QString& url);
+    // Page input hooks (kiosk_form_hooks.cpp): on from start-up to the end of the program.
+    void SwitchPageHooksOn();
+    PageHook* pageHook() const { return m_pageHook; }
 
     // Opens the operator's settings editor modally; returns true when it saved.
     std::function<bool(KioskForm&)> openSettingsEditor;
@@ -155,4 +159,5 @@ private:
     int m_logoFrame = 2;
     int m_logoFrameCount = 0;
     bool m_shutdownDone = false;
+    PageHook* m_pageHook = nullptr;
 };

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "kiosk/hooks/page_hook.h"
+
+#include "input/key_delivery.h"
+#include "platform/web/browser_pane.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QTouchEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace {
+
+void call(const std::function<void()>& f) {
+    if (f)
+        f();
+}
+
+bool isMouseButtonEvent(QEvent::Type t) {
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+           t == QEvent::MouseButtonDblClick;
+}
+
+} // namespace
+
+PageHook::PageHook(platform::BrowserPane* page, Actions actions, QObject* parent)
+    : QObject(parent), m_page(page), m_actions(std::move(actions)) {}
+
+PageHook::~PageHook() {
+    setOn(false);
+}
+
+void PageHook::setOn(bool on) {
+    if (on == m_on || !qApp)
+        return;
+    m_on = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void PageHook::setKeyMode(int mode) {
+    if (mode == 0 || mode == 2)
+        m_keyMode = mode;
+}
+
+bool PageHook::isPage(const QWidget* widget) const {
+    return m_page && (widget == m_page || m_page->isAncestorOf(widget));
+}
+
+bool PageHook::eventFilter(QObject* watched, QEvent* event) {
+    // Window-system events reach a QWindow first and then its widget: only the widget's
+    // delivery counts, so each message is seen once.
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    const QEvent::Type type = event->type();
+
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        call(m_actions.resetIdle);
+        return hardwareKey(widget, event);
+    case QEvent::InputMethod:
+        // Only the kiosk's own input method writes into the page; a desktop one would be a
+        // hardware keyboard by another door.
+        return isPage(widget) && !key_delivery::Synthesising();
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // A file or link dropped onto the page would open it.
+        if (!isPage(widget))
+            return false;
+        event->ignore();
+        return true;
+    case QEvent::ContextMenu:
+        return isPage(widget) && !rightClickAllowed();
+    case QEvent::Wheel:
+        call(m_actions.resetIdle);
+        // Ctrl with the wheel zooms the page.
+        return isPage(widget) &&
+               static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier);
+    case QEvent::NativeGesture:
+        call(m_actions.resetIdle);
+        return isPage(widget);
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        call(m_actions.resetIdle);
+        // A second finger is a pinch: the page's own zoom.
+        return isPage(widget) && static_cast<QTouchEvent*>(event)->pointCount() > 1;
+    case QEvent::MouseMove:
+        call(m_actions.resetIdle);
+        if (isPage(widget))
+            key_delivery::SetLastPageWindow(widget);
+        return false;
+    default:
+        break;
+    }
+    if (!isMouseButtonEvent(type))
+        return false;
+
+    call(m_actions.resetIdle);
+    if (isPage(widget))
+        return pageMouse(widget, event);
+    if (type == QEvent::MouseButtonRelease)
+        call(m_actions.releasePressedControl);
+    return false;
+}
+
+bool PageHook::rightClickAllowed() const {
+    const bool allowed = m_actions.rightClickAllowed && m_actions.rightClickAllowed();
+    // The settings editor may have changed the setting since the pane was told.
+    if (m_page && m_page->contextMenuAllowed() != allowed)
+        m_page->setContextMenuAllowed(allowed);
+    return allowed;
+}
+
+bool PageHook::pageMouse(QWidget* widget, QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    key_delivery::SetLastPageWindow(widget);
+    switch (mouse->button()) {
+    case Qt::LeftButton:
+        if (event->type() == QEvent::MouseButtonRelease) {
+            call(m_actions.pageReleased);
+        } else {
+            key_delivery::SetLastPress(mouse->globalPosition().toPoint());
+            // A touch elsewhere ends the composition in the field it was made in.
+            if (!key_delivery::Synthesising())
+                key_delivery::CommitPending();
+        }
+        return false;
+    case Qt::RightButton:
+        return !rightClickAllowed();
+    default:
+        // Middle button (opens links in new windows, pastes), side buttons (history).
+        return true;
+    }
+}
+
+bool PageHook::hardwareKey(QWidget* widget, QEvent* event) {
+    if (m_keyMode == 0 || !event->spontaneous() || key_delivery::Synthesising())
+        return false;
+    // The operator answers the exit box with the keyboard as well.
+    if (m_exitBox && (widget == m_exitBox || m_exitBox->isAncestorOf(widget)))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() != QEvent::KeyPress || key->isAutoRepeat())
+        return true;
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (key->key() == Qt::Key_F1) {
+        call(m_actions.help);
+    } else if (key->key() == Qt::Key_N && mods == Qt::ControlModifier && !m_exitBox) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Lumikio"), QStringLiteral("70919"),
+                        QMessageBox::Ok);
+        m_exitBox = &box;
+        box.exec();
+        m_exitBox = nullptr;
+        call(m_actions.exit);
+    }
+    return true;
+}
