@@ -33,7 +33,7 @@ Response HandleRequest(const QByteArray& request, TelopState& state, const Estim
     case Command::ShowTelop:
         return {withNumber(reply::ShowMe, estimate(state.params)), true};
     case Command::Now:
-        return {state.busy ? reply::Busy : reply::Idling};
+        return {state.TelopBusy ? reply::Busy : reply::Idling};
     case Command::SetQueue: {
         if (state.queue.IsFull())
             return {reply::QueueFull};
@@ -42,7 +42,7 @@ Response HandleRequest(const QByteArray& request, TelopState& state, const Estim
     }
     case Command::Clear:
         state.queue.Clear();
-        state.stop = true;
+        state.TelopStop = true;
         return {reply::Cleared};
     case Command::ParameterData:
         ParseTelopData(platform::fromCp932(request), state.params, state.arrived);

@@ -17,8 +17,8 @@ struct TelopState {
     TelopParams params;
     ArrivalFlags arrived{};
     TelopQueue queue;
-    bool busy = false; // a caption is on screen, fade-out included
-    bool stop = false; // the caption on screen should end at the next tick
+    bool TelopBusy = false; // a caption is on screen, fade-out included
+    bool TelopStop = false; // the caption on screen should end at the next tick
 };
 
 enum class Command { CheckData, ShowTelop, Now, SetQueue, Clear, ParameterData };

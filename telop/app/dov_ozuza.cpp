@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace telop {
 
 DovOzuza::DovOzuza(const QString& programFolder, quint16 port)
-    : QWidget(nullptr), m_display(m_state, programFolder), m_server(m_state, EstimateOnScreen),
+    : QWidget(nullptr), m_display(m_state, programFolder), TelopWinsock(m_state, EstimateOnScreen),
       m_port(port) {
     setWindowTitle(u"DovOzuza"_s);
     setWindowState(Qt::WindowMinimized);
@@ -23,7 +23,7 @@ DovOzuza::DovOzuza(const QString& programFolder, quint16 port)
     winId();
     tmrChk.setInterval(1000);
     connect(&tmrChk, &QTimer::timeout, this, &DovOzuza::onQueueCheck);
-    connect(&m_server, &TelopServer::showTelopRequested, this, [this] { m_display.Start(); });
+    connect(&TelopWinsock, &TelopServer::showTelopRequested, this, [this] { m_display.Start(); });
     connect(&m_display, &TelopDisplay::started, &tmrChk, &QTimer::stop);
     connect(&m_display, &TelopDisplay::finished, this, [this] { tmrChk.start(); });
 }
@@ -46,14 +46,14 @@ quint16 DovOzuza::PortFromEnvironment() {
 }
 
 bool DovOzuza::Start() {
-    const bool listening = m_server.Listen(m_port);
+    const bool listening = TelopWinsock.Listen(m_port);
     tick::StartTick();
     tmrChk.start();
     return listening;
 }
 
 void DovOzuza::onQueueCheck() {
-    if (!m_state.busy && !m_state.queue.IsEmpty())
+    if (!m_state.TelopBusy && !m_state.queue.IsEmpty())
         m_display.ServeQueue();
 }
 

@@ -25,7 +25,7 @@ public:
     bool Start();
 
     TelopState& State() { return m_state; }
-    TelopServer& Server() { return m_server; }
+    TelopServer& Server() { return TelopWinsock; }
     TelopDisplay& Display() { return m_display; }
     bool QueueCheckActive() const { return tmrChk.isActive(); }
 
@@ -40,7 +40,7 @@ private:
 
     TelopState m_state;
     TelopDisplay m_display;
-    TelopServer m_server;
+    TelopServer TelopWinsock;
     QTimer tmrChk;
     quint16 m_port;
 };

@@ -18,9 +18,9 @@ namespace telop {
 TelopDisplay::TelopDisplay(TelopState& state, QString programFolder, QObject* parent)
     : QObject(parent), m_state(state), m_programFolder(std::move(programFolder)) {
     m_soundPath = ReadSoundPath(m_programFolder);
-    m_firstStep.setSingleShot(true);
-    m_firstStep.setInterval(tick::PeriodMs);
-    connect(&m_firstStep, &QTimer::timeout, this, &TelopDisplay::runLoop);
+    Timer2.setSingleShot(true);
+    Timer2.setInterval(tick::PeriodMs);
+    connect(&Timer2, &QTimer::timeout, this, &TelopDisplay::runLoop);
     // Step times for the jitter measurement of the bench program; off unless asked for.
     const QString logPath = qEnvironmentVariable("LUMIKIO_TELOP_STEP_LOG");
     if (!logPath.isEmpty()) {
@@ -36,15 +36,15 @@ TelopDisplay::~TelopDisplay() {
 }
 
 void TelopDisplay::Start() {
-    if (m_state.busy || m_shuttingDown)
+    if (m_state.TelopBusy || m_shuttingDown)
         return;
     prepare();
     emit started();
-    m_firstStep.start();
+    Timer2.start();
 }
 
 void TelopDisplay::ServeQueue() {
-    if (m_state.busy || m_shuttingDown || m_state.queue.IsEmpty())
+    if (m_state.TelopBusy || m_shuttingDown || m_state.queue.IsEmpty())
         return;
     m_state.params = *m_state.queue.TakeHead();
     Start();
@@ -52,14 +52,14 @@ void TelopDisplay::ServeQueue() {
 
 void TelopDisplay::Shutdown() {
     m_shuttingDown = true;
-    m_firstStep.stop();
+    Timer2.stop();
     if (m_frm)
         m_frm->hide();
 }
 
 void TelopDisplay::prepare() {
-    m_state.busy = true;
-    m_state.stop = false;
+    m_state.TelopBusy = true;
+    m_state.TelopStop = false;
     m_soundPath = ReadSoundPath(m_programFolder, m_soundPath);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -98,7 +98,7 @@ void TelopDisplay::runLoop() {
     for (;;) {
         if (!tick::WaitForTick(tick::TelopScroll, abort))
             break;
-        const ScrollState::Outcome outcome = m_scroll->Step(m_state.stop);
+        const ScrollState::Outcome outcome = m_scroll->Step(m_state.TelopStop);
         logEvent("step", m_scroll->LeftTwips());
         if (outcome == ScrollState::Outcome::Finished) {
             if (m_state.queue.IsEmpty()) {
@@ -119,7 +119,7 @@ void TelopDisplay::runLoop() {
     m_scroll.reset();
     if (m_frm)
         m_frm->hide();
-    m_state.busy = false;
+    m_state.TelopBusy = false;
     emit finished();
 }
 

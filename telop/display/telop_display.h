@@ -34,7 +34,7 @@ public:
     // Ends everything at once for the program's exit: loops stop waiting, the strip closes.
     void Shutdown();
 
-    bool IsShowing() const { return m_state.busy; }
+    bool IsShowing() const { return m_state.TelopBusy; }
     TelopFrm* Strip() const { return m_frm.get(); }
     QString SoundPath() const { return m_soundPath; }
 
@@ -60,7 +60,7 @@ private:
     QString m_soundPath;
     std::unique_ptr<TelopFrm> m_frm;
     std::optional<ScrollState> m_scroll;
-    QTimer m_firstStep;
+    QTimer Timer2;
     bool m_shuttingDown = false;
     bool m_inLoop = false;
     std::unique_ptr<QFile> m_stepLog;

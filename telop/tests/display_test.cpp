@@ -121,7 +121,7 @@ TEST_F(DisplayFixture, StripGeometryColoursAndText) {
     display->Start();
     telop::TelopFrm* strip = display->Strip();
     ASSERT_NE(strip, nullptr);
-    EXPECT_TRUE(state.busy);
+    EXPECT_TRUE(state.TelopBusy);
     EXPECT_TRUE(strip->isVisible());
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(strip->geometry(), QRect(0, 0, work.x() + work.width(), 29));
@@ -138,7 +138,7 @@ TEST_F(DisplayFixture, StripGeometryColoursAndText) {
         if (n == 150)
             shot = strip->grab().toImage();
         if (n == 151)
-            state.stop = true;
+            state.TelopStop = true;
     };
     ASSERT_TRUE(spinUntil([&] { return finished == 1; }));
     ASSERT_FALSE(shot.isNull());
@@ -152,7 +152,7 @@ TEST_F(DisplayFixture, StripGeometryColoursAndText) {
     EXPECT_GT(fore, 50);
     EXPECT_GT(back, shot.width() * shot.height() / 2);
     EXPECT_EQ(steps.size(), 151u);
-    EXPECT_FALSE(state.busy);
+    EXPECT_FALSE(state.TelopBusy);
 }
 
 TEST_F(DisplayFixture, MakesTheGivenNumberOfPassesThenFadesAndCloses) {
@@ -164,7 +164,7 @@ TEST_F(DisplayFixture, MakesTheGivenNumberOfPassesThenFadesAndCloses) {
         display->Start();
         ASSERT_TRUE(spinUntil([&] { return finished == before + 1; }));
         EXPECT_EQ(passes(), std::max(count, 1));
-        EXPECT_FALSE(state.busy);
+        EXPECT_FALSE(state.TelopBusy);
         EXPECT_FALSE(display->Strip()->isVisible());
         EXPECT_DOUBLE_EQ(display->Strip()->windowOpacity(), 0.0);
     }
@@ -192,7 +192,7 @@ TEST_F(DisplayFixture, ClearEndsTheCaptionAtTheNextTickAndStaysBusyDuringTheFade
     atStep = [&](std::size_t n) {
         if (n == 3) {
             state.queue.Clear();
-            state.stop = true;
+            state.TelopStop = true;
         }
     };
     // Sampled by a timer during the fade, which runs inside the display's own loop.
@@ -201,22 +201,22 @@ TEST_F(DisplayFixture, ClearEndsTheCaptionAtTheNextTickAndStaysBusyDuringTheFade
     QObject::connect(&probe, &QTimer::timeout, &probe, [&] {
         if (display->Strip() && display->Strip()->windowOpacity() < 1.0 &&
             display->Strip()->windowOpacity() > 0.0)
-            busyWhileFading = busyWhileFading || state.busy;
+            busyWhileFading = busyWhileFading || state.TelopBusy;
     });
     probe.start(20);
     display->Start();
     ASSERT_TRUE(spinUntil([&] { return finished == 1; }));
     EXPECT_EQ(steps.size(), 3u); // the tick after Clear ended it
     EXPECT_TRUE(busyWhileFading);
-    EXPECT_FALSE(state.busy);
+    EXPECT_FALSE(state.TelopBusy);
     EXPECT_EQ(textAtStep.back(), u"長い長い字幕"_s);
     // The next caption starts normally; a Clear while idle left no trace.
     atStep = {};
-    state.stop = true;
+    state.TelopStop = true;
     steps.clear();
     state.params = caption(u"次"_s, 1);
     display->Start();
-    EXPECT_FALSE(state.stop);
+    EXPECT_FALSE(state.TelopStop);
     ASSERT_TRUE(spinUntil([&] { return finished == 2; }));
     EXPECT_EQ(passes(), 1);
 }
@@ -230,7 +230,7 @@ TEST_F(DisplayFixture, StartWhileShowingChangesNothingAndZeroSpeedStillMoves) {
         if (n == 2)
             display->Start();
         if (n == 3)
-            state.stop = true;
+            state.TelopStop = true;
     };
     ASSERT_TRUE(spinUntil([&] { return finished == 1; }));
     ASSERT_EQ(steps.size(), 3u);
@@ -246,7 +246,7 @@ TEST_F(DisplayFixture, SoundPathFileIsReadAndRecreatedAtEveryStart) {
     display->Start();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(display->SoundPath(), folder.filePath(u"Telop.wav"_s));
-    state.stop = true;
+    state.TelopStop = true;
     ASSERT_TRUE(spinUntil([&] { return finished == 1; }));
 }
 
@@ -278,7 +278,7 @@ TEST(DovOzuzaWindow, HiddenCaptionedWindowServesTheQueueAndClosesDuringACaption)
     EXPECT_GE(shownAfter, 0);
     EXPECT_LE(shownAfter, 1500);
     EXPECT_TRUE(checkPausedWhileShowing);
-    EXPECT_FALSE(window.State().busy);
+    EXPECT_FALSE(window.State().TelopBusy);
     EXPECT_FALSE(tick::IsRunning());
     EXPECT_EQ(window.State().queue.Count(), 1);
 }
@@ -292,7 +292,7 @@ TEST_F(DisplayFixture, AMegabyteCaptionStartsAndEndsLikeAnyOther) {
     state.params.FontItalic = true;
     atStep = [&](std::size_t n) {
         if (n == 3)
-            state.stop = true;
+            state.TelopStop = true;
     };
     display->Start();
     ASSERT_TRUE(spinUntil([&] { return finished == 1; }, 60000));

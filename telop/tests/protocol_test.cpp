@@ -67,12 +67,12 @@ TEST(HandleRequest, RepliesOfEveryCommand) {
     EXPECT_EQ(show.reply, "ShowMe25");
     EXPECT_TRUE(show.showTelop);
     EXPECT_EQ(request(s, "Now"), "Idling");
-    s.busy = true;
+    s.TelopBusy = true;
     EXPECT_EQ(request(s, "Now"), "Busy");
     EXPECT_EQ(request(s, "SetQueue"), "Queued25");
     EXPECT_EQ(request(s, "SetQueue"), "Queued50");
     EXPECT_EQ(request(s, "Clear"), "Cleared");
-    EXPECT_TRUE(s.stop);
+    EXPECT_TRUE(s.TelopStop);
     EXPECT_TRUE(s.queue.IsEmpty());
     EXPECT_EQ(request(s, "SetQueue"), "Queued25");
 }
@@ -119,6 +119,6 @@ TEST(HandleRequest, GarbageIsParameterDataAndGetsNoReply) {
         EXPECT_TRUE(r.reply.isEmpty());
         EXPECT_FALSE(r.showTelop);
     }
-    EXPECT_FALSE(s.stop);
+    EXPECT_FALSE(s.TelopStop);
     EXPECT_EQ(request(s, "CheckData"), "NoArrival");
 }
