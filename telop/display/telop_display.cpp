@@ -40,7 +40,9 @@ void TelopDisplay::Start() {
         return;
     prepare();
     emit started();
-    Timer2.start();
+    // The events run while the strip came up may have been the program's close.
+    if (!m_shuttingDown)
+        Timer2.start();
 }
 
 void TelopDisplay::ServeQueue() {
