@@ -47,6 +47,7 @@ KioskForm::KioskForm(const QString& programFolder, const QString& commandLine)
     m_tmrStatus.setInterval(500);
     connectMenu();
     connectIdle();
+    connectNavigation();
 }
 
 KioskForm::~KioskForm() = default;
@@ -162,6 +163,7 @@ bool KioskForm::Load() {
 
     tick::StartTick();
     m_startupPending = false;
+    m_nav.backLinkPending = false;
     show();
     raise();
     activateWindow();
@@ -304,11 +306,6 @@ void KioskForm::HideStatusBar() {
     m_progressBar1->setGeometry(panel.left(), m_statusBar1->y() + inset, panel.width(),
                                 barHeight - inset);
     m_progressBar1->raise();
-}
-
-void KioskForm::NavigateSpecial(const QString& url) {
-    m_webBrowser1->Navigate(url);
-    ResetIdle();
 }
 
 void KioskForm::cmdSettingClick() {

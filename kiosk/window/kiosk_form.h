@@ -2,7 +2,9 @@
 #pragma once
 #include "kiosk/layout/kiosk_layout.h"
 #include "kiosk/settings/kiosk_settings.h"
+#include "kiosk/guard/page_command.h"
 #include "kiosk/skins/skin_lists.h"
+#include "kiosk/window/navigation_state.h"
 #include "videocall/terminal_parameters.h"
 
 #include <QFrame>
@@ -21,6 +23,8 @@ class StatusBarPanel;
 class WaitForm;
 namespace platform {
 class BrowserPane;
+class SessionCommandRunner;
+struct PageClick;
 }
 
 // Lumikio's only main window: the browser pane, the menu panel with its picture buttons,
@@ -88,6 +92,24 @@ public:
     // Starts the screen saver for time-out action 3; tests replace it.
     std::function<void()> startScreenSaver;
 
+    // Navigation guard, error page and access log (kiosk_form_navigation.cpp,
+    // kiosk_form_browser_state.cpp, kiosk_form_pages.cpp).
+    void WriteAccessLog(const QString& text);
+    void WriteErrorPage(const QString& failedAddress);
+    bool deadEndShowing() const;
+    platform::BrowserPane* newWindowPane() const { return m_webBrowser2; }
+    // Served by later parts of the kiosk; an empty hook does nothing. startCall gets the
+    // argument of "EVENT:CALL" (the station to call); the keyboard hooks open, close and
+    // report the on-screen keyboard for page fields.
+    std::function<void(const QString& argument)> startCall;
+    std::function<bool()> keyboardOpen;
+    std::function<void()> openKeyboard;
+    std::function<void()> closeKeyboard;
+    // Session commands (SHUTDOWN, LOGOFF, REBOOT); null means the login manager.
+    platform::SessionCommandRunner* sessionRunner = nullptr;
+    // Plays page, dead-end and page-command sounds; empty means the sound device.
+    std::function<void(const QString& path)> soundPlayer;
+
 signals:
     // The shutdown sequence has run; the program ends.
     void ended();
@@ -99,6 +121,26 @@ private:
     void createControls();
     void connectMenu();
     void connectIdle();
+    void connectNavigation();
+    void webBrowser1BeforeNavigate2(const QString& url, bool* cancel);
+    void runPageCommand(const guard::ParsedCommand& command);
+    void webBrowser1NavigateError(const QString& url, bool* cancel);
+    void webBrowser2BeforeNavigate2(const QString& url, bool* cancel);
+    void webBrowser1DocumentComplete(const QString& url);
+    void webBrowser1CommandStateChange(int command, bool enabled);
+    void webBrowser1DownloadBegin();
+    void webBrowser1DownloadComplete();
+    void webBrowser1ProgressChange(int progress, int maximum);
+    void documentClick(const platform::PageClick& click);
+    void OpenKeyboardForField(const platform::PageClick& click);
+    void releaseDocumentSinks();
+    void fitPaneToFrame();
+    void showDeadEnd();
+    void runSessionCommand(const QString& word);
+    void playSound(const QString& path);
+    void PlayPageSound();
+    void tmrErrPageTimer();
+    void tmrUrlReTryTimer();
     void menuButtonClick(int index);
     void runButtonAction(int index);
     void cursorPadDown(int pad);
@@ -141,6 +183,9 @@ private:
     QTimer m_tmrStatus;
     QTimer m_tmrLimit;
     QTimer m_tmrCycle;
+    QTimer m_tmrErrPage;
+    QTimer m_tmrUrlReTry;
+    NavigationState m_nav;
 
     // Window state.
     bool m_startupPending = false;

@@ -70,7 +70,8 @@ QStringList defaultSettingsLines(const QString& programFolder) {
           << line("MarkBtn ", path(layout::markFolder()))
           << line("KanaBtn ", path(layout::kanaFolder())) << line("LimitSec ", QStringLiteral("0"))
           << line("TimeOut ", QStringLiteral("0")) << line("TimeOutExec ", QString())
-          << line("ATRX_Wait ", QString()) << line("ATRX_Wait2 ", QString())
+          << line("ATRX_Wait ", path(QStringLiteral("pic/atrx_wait.jpg")))
+          << line("ATRX_Wait2 ", path(QStringLiteral("pic/atrx_touched.jpg")))
           << line("ATRX_Wav ", QString()) << line("PDF_PrintTimeOut ", QStringLiteral("60"))
           << line("Html_PrintTimeOut ", QStringLiteral("60"));
     return lines;

@@ -103,6 +103,22 @@ QImage paintCallBackground() {
     return image;
 }
 
+QImage paintAttractScreen(bool touched) {
+    QImage image(1024, 768, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient sky(0, 0, 0, image.height());
+    sky.setColorAt(0, touched ? QColor(0x1E, 0x6E, 0x3A) : QColor(0x14, 0x2A, 0x48));
+    sky.setColorAt(1, touched ? QColor(0x4C, 0xA8, 0x6A) : QColor(0x2E, 0x5C, 0x8E));
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::white);
+    p.setFont(uiFont(56));
+    p.drawText(image.rect(), Qt::AlignCenter,
+               touched ? QStringLiteral("ようこそ") : QStringLiteral("画面にタッチしてください"));
+    return image;
+}
+
 QImage paintPrintScreen(int n) {
     namespace ps = skins::print_screen;
     QImage image(ps::kPictureSize, QImage::Format_RGB32);

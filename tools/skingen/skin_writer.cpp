@@ -137,6 +137,15 @@ void SkinWriter::writeFixedPictures() {
     save(paintCallBackground(), QStringLiteral("pic/tv.bmp"));
     save(paintKey(kKey, QString(), Look::Normal), QStringLiteral("pic/dummy01.bmp"));
     save(paintKey(kKey, QString(), Look::Pressed), QStringLiteral("pic/dummy02.bmp"));
+    // The attract-screen program takes JPEG pictures.
+    for (const bool touched : {false, true}) {
+        const QString path = QDir(m_root).filePath(touched ? QStringLiteral("pic/atrx_touched.jpg")
+                                                           : QStringLiteral("pic/atrx_wait.jpg"));
+        if (paintAttractScreen(touched).save(path, "JPG", 85))
+            ++m_written;
+        else
+            m_ok = false;
+    }
     for (int n = 0; n < 6; ++n)
         save(paintPrintScreen(n),
              QStringLiteral("Prt/印刷確認%1.bmp").arg(n, 2, 10, QLatin1Char('0')));
