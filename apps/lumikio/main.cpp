@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Lumikio: the full-screen kiosk browser.
+#include "input/popups/kiosk_popups.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/single_instance.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
 
     const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
     KioskForm form(QCoreApplication::applicationDirPath(), commandLine);
+    KioskPopups popups(form);
     QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!form.Load())
         return 0;

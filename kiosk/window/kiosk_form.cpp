@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kiosk_form.h"
 
+#include "input/keyboard/key_pictures.h"
 #include "kiosk/hooks/page_hook.h"
 #include "kiosk/settings/settings_file.h"
 #include "kiosk/skins/skin_loaders.h"
@@ -191,6 +192,7 @@ bool KioskForm::InitKioskWindow() {
         return false;
     }
 
+    keyboard::BuildKeyPictures(m_skins, m_programFolder);
     applyLayout();
     return true;
 }
