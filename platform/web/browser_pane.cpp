@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web/browser_pane.h"
 
+#include "platform/web/kiosk_context_menu.h"
 #include "platform/web/kiosk_page.h"
 #include "platform/web/page_bridge.h"
 
 #include <QChildEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -23,6 +25,12 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     m_page = new KioskPage(m_view);
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QMenu* menu = detail::createKioskContextMenu(m_view)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_view->mapToGlobal(pos));
+        }
+    });
     setFocusProxy(m_view);
 
     auto* layout = new QVBoxLayout(this);
@@ -113,7 +121,8 @@ void BrowserPane::setNewWindowCatcher(BrowserPane* hidden) {
 }
 
 void BrowserPane::setContextMenuAllowed(bool allowed) {
-    m_view->setContextMenuPolicy(allowed ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    // The kiosk's own menu (kiosk_context_menu.h) rather than the engine's full one.
+    m_view->setContextMenuPolicy(allowed ? Qt::CustomContextMenu : Qt::NoContextMenu);
 }
 
 bool BrowserPane::contextMenuAllowed() const {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -24,6 +25,7 @@ namespace {
 const QString fieldPage = uR"(<html><body style="margin:0">
 <input id="f" style="position:absolute;left:10px;top:10px;width:300px;height:40px">
 <div id="d" style="position:absolute;left:10px;top:100px;width:300px;height:200px"></div>
+<a id="l" href="other.html" style="position:absolute;left:10px;top:350px">a link to elsewhere</a>
 <script>
 let downs = [], menus = 0, wheels = 0, clicks = 0, dblclicks = 0;
 addEventListener('mousedown', e => downs.push(e.button));
@@ -107,9 +109,25 @@ TEST_F(PageHookTest, RightClickReachesThePageOnlyWhenAllowed) {
     QTest::mouseClick(input(), Qt::RightButton, Qt::NoModifier, QPoint(100, 150));
     ASSERT_TRUE(webtest::waitUntil([this] { return js(u"menus"_s) == 1; }));
     EXPECT_TRUE(m_pane->contextMenuAllowed());
-    // Close whatever menu opened.
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
+}
+
+TEST_F(PageHookTest, AllowedContextMenuOffersNoWayOut) {
+    rightAllowed = true;
+    QTest::mouseClick(input(), Qt::RightButton, Qt::NoModifier, QPoint(30, 357));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(webtest::waitUntil(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text().remove(u'&'));
+    menu->close();
+    const QString all = entries.join(u" | "_s);
+    EXPECT_TRUE(all.contains(u"Copy link"_s, Qt::CaseInsensitive)) << all.toStdString();
+    for (const char* way : {"new window", "new tab", "source", "save", "inspect", "download"})
+        EXPECT_FALSE(all.contains(QLatin1String(way), Qt::CaseInsensitive))
+            << way << " in " << all.toStdString();
 }
 
 TEST_F(PageHookTest, MiddleAndSideButtonsNeverReachThePage) {
