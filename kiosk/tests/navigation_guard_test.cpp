@@ -44,6 +44,50 @@ QString linkPage(const QList<std::pair<QString, QString>>& links, const QString&
     return html + extra + u"</body></html>"_s;
 }
 
+// The dead-end screen runs its own modal loop, inside whatever loop the test waits in; so
+// it is watched from a timer, which keeps firing in that inner loop, and tapped from there.
+class DeadEndWatcher {
+public:
+    explicit DeadEndWatcher(bool tap) : m_tap(tap) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
+        m_timer.start();
+    }
+    static QWidget* find() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"frmDeadEnd"_s && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    int shown = 0;
+    int closed = 0;
+    QSize size;
+    bool topmost = false;
+    qint64 lastShownMs = -1;
+
+private:
+    void poll() {
+        QWidget* w = find();
+        if (w && !m_visible) {
+            m_visible = true;
+            ++shown;
+            size = w->size();
+            topmost = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            m_clock.start();
+            if (m_tap)
+                QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        } else if (!w && m_visible) {
+            m_visible = false;
+            ++closed;
+            lastShownMs = m_clock.elapsed();
+        }
+    }
+    bool m_tap;
+    bool m_visible = false;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
 class GuardForm : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
@@ -93,9 +137,12 @@ protected:
         m_form->keyboardOpen = [this] { return m_keyboardOpen; };
         m_form->openKeyboard = [this] { ++m_keyboardOpened; };
         m_form->closeKeyboard = [this] { m_keyboardOpen = false; };
+        const QString startPage = values.value(u"StartupURL "_s);
         ASSERT_TRUE(m_form->Load());
-        ASSERT_TRUE(
-            waitUntil([this] { return pane()->LocationURL().startsWith(u"file:"_s) && idle(); }));
+        ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == startPage && idle(); }));
+        // The blank page handed over at start-up may still be on its way.
+        settle(300);
+        ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == startPage && idle(); }));
     }
 
     static QString pageSound() {
@@ -144,13 +191,6 @@ protected:
         QElapsedTimer t;
         t.start();
         waitUntil([&] { return t.elapsed() > ms; });
-    }
-
-    QWidget* deadEnd() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"frmDeadEnd"_s && w->isVisible())
-                return w;
-        return nullptr;
     }
 
     QString logText() const {
@@ -244,37 +284,38 @@ TEST_F(GuardForm, BlockedAddressesShowTheDeadEndScreenInsteadOfLoading) {
                                                           {u"fine"_s, u"ok.htm"_s}}));
     page(u"ok.htm"_s, linkPage({}));
     ASSERT_TRUE(open(here));
-    for (const QString& id : {u"upper"_s, u"encoded"_s}) {
-        m_sounds.clear();
-        click(id);
-        ASSERT_TRUE(waitUntil([&] { return deadEnd() != nullptr; })) << id.toStdString();
-        EXPECT_EQ(m_sounds, QStringList{deadEndSound()});
-        QWidget* screen = deadEnd();
-        EXPECT_EQ(screen->size(), QSize(205, 205));
-        EXPECT_TRUE(screen->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        // A tap closes it.
-        QTest::mouseClick(screen, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-        ASSERT_TRUE(waitUntil([&] { return deadEnd() == nullptr && !m_form->deadEndShowing(); }));
-        EXPECT_EQ(pane()->LocationURL(), here);
+    {
+        DeadEndWatcher tapped(true);
+        for (const QString& id : {u"upper"_s, u"encoded"_s}) {
+            m_sounds.clear();
+            const int before = tapped.closed;
+            click(id);
+            ASSERT_TRUE(waitUntil([&] { return tapped.closed == before + 1; })) << id.toStdString();
+            EXPECT_LT(tapped.lastShownMs, 2000) << "a tap closes it at once";
+            EXPECT_EQ(m_sounds, QStringList{deadEndSound()});
+            EXPECT_EQ(tapped.size, QSize(205, 205));
+            EXPECT_TRUE(tapped.topmost);
+            EXPECT_EQ(pane()->LocationURL(), here);
+        }
     }
-    // The same page's ordinary links still work, and the screen also goes by itself.
+    // Untouched, it goes by itself after 2.5 s; the page's other links still work.
+    DeadEndWatcher untouched(false);
     click(u"upper"_s);
-    ASSERT_TRUE(waitUntil([&] { return deadEnd() != nullptr; }));
-    QElapsedTimer shown;
-    shown.start();
-    ASSERT_TRUE(waitUntil([&] { return deadEnd() == nullptr; }, 6000));
-    EXPECT_GE(shown.elapsed(), 2000);
+    ASSERT_TRUE(waitUntil([&] { return untouched.closed == 1; }, 8000));
+    EXPECT_GE(untouched.lastShownMs, 2000);
+    EXPECT_FALSE(m_form->deadEndShowing());
     click(u"fine"_s);
     EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL().endsWith(u"/ok.htm"_s); }));
+    EXPECT_EQ(untouched.shown, 1);
 }
 
 TEST_F(GuardForm, BlockedStartPageIsNeverRequested) {
     start({{u"DisContents "_s, u"forbidden"_s}});
     QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
-    m_form->NavigateSpecial(u"http://127.0.0.1:1/forbidden/page.htm"_s);
-    EXPECT_TRUE(waitUntil([&] { return deadEnd() != nullptr; }));
+    DeadEndWatcher watcher(true);
+    m_form->NavigateSpecial(u"http://127.0.0.1:1/FORBIDDEN/page.htm"_s);
+    EXPECT_TRUE(waitUntil([&] { return watcher.closed == 1; }));
     EXPECT_EQ(before.count(), 0);
-    waitUntil([&] { return deadEnd() == nullptr; }, 6000);
 }
 
 TEST_F(GuardForm, EngineDownloadsNeverReachTheDiskAndShowTheDeadEnd) {
@@ -283,31 +324,47 @@ TEST_F(GuardForm, EngineDownloadsNeverReachTheDiskAndShowTheDeadEnd) {
                   webtest::httpResponse(200, "application/octet-stream", QByteArray(4096, 'x'),
                                         "Content-Disposition: attachment; filename=file.bin\r\n"));
     start();
-    ASSERT_TRUE(open(page(u"dl.htm"_s, linkPage({{u"dl"_s, server.url(u"/file.bin"_s)}}))));
+    const QString here = page(u"dl.htm"_s, linkPage({{u"dl"_s, server.url(u"/file.bin"_s)}}));
+    ASSERT_TRUE(open(here));
+    DeadEndWatcher watcher(true);
     click(u"dl"_s);
-    ASSERT_TRUE(waitUntil([&] { return deadEnd() != nullptr; }));
-    QTest::mouseClick(deadEnd(), Qt::LeftButton);
-    waitUntil([&] { return deadEnd() == nullptr; });
+    ASSERT_TRUE(waitUntil([&] { return watcher.closed == 1; }));
+    settle();
+    EXPECT_EQ(pane()->LocationURL(), here);
     EXPECT_FALSE(QFile::exists(QDir::home().filePath(u"Downloads/file.bin"_s)));
     EXPECT_FALSE(QFile::exists(file(u"file.bin"_s)));
 }
 
-TEST_F(GuardForm, UnreachableAddressShowsTheKiosksOwnNoticeNamingItEscaped) {
+TEST_F(GuardForm, UnreachableAddressShowsTheKiosksOwnNoticeNamingIt) {
     start();
-    const QString bad = u"http://127.0.0.1:59999/a?q=<b>x</b>&y=\"z\""_s;
+    const QString bad = u"http://127.0.0.1:59999/a?x=1&y=2"_s;
     ASSERT_TRUE(open(page(u"err.htm"_s, linkPage({{u"bad"_s, bad.toHtmlEscaped()}}))));
     click(u"bad"_s);
     const QString notice = QUrl::fromLocalFile(file(u"err_Page.htm"_s)).toString();
     ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == notice && idle(); }));
     const QString text = platform::fromCp932(readFile(file(u"err_Page.htm"_s)));
     EXPECT_EQ(text.count(u"\r\n"_s), 49);
-    EXPECT_TRUE(text.contains(u"&lt;b&gt;x&lt;/b&gt;"_s)) << text.toStdString();
-    EXPECT_FALSE(text.contains(u"<b>x"_s));
-    // The visitor reads the address as it was, and no markup of it came alive.
-    EXPECT_TRUE(evaluate(u"document.body.innerText"_s).toString().contains(u"<b>x</b>"_s));
-    EXPECT_EQ(evaluate(u"document.getElementsByTagName('b').length"_s).toInt(), 0);
-    // The notice's own address goes to the log, as the visitor's click did.
-    EXPECT_TRUE(logText().contains(u","_s + notice + u"\r\n"_s)) << logText().toStdString();
+    EXPECT_TRUE(text.contains(u">http://127.0.0.1:59999/a?x=1&amp;y=2<"_s)) << text.toStdString();
+    EXPECT_TRUE(evaluate(u"document.body.innerText"_s).toString().contains(bad));
+    EXPECT_EQ(evaluate(u"document.title"_s).toString(), u"PellaroＷｅｂよりお知らせ"_s);
+    // The visitor's click and the notice itself are both in the log.
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(u","_s + bad + u"\r\n"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u","_s + notice + u"\r\n"_s)) << log.toStdString();
+}
+
+TEST_F(GuardForm, CraftedAddressOnTheNoticeStaysText) {
+    start();
+    // As the URL window hands over what was typed: raw, nothing percent-encoded.
+    const QString crafted =
+        u"http://x/\"><img src=none onerror=\"location.href='event:menuleft'\">"_s;
+    m_form->WriteErrorPage(crafted);
+    const QString notice = QUrl::fromLocalFile(file(u"err_Page.htm"_s)).toString();
+    ASSERT_TRUE(open(notice));
+    settle(500);
+    EXPECT_FALSE(m_form->menuOnLeft()) << "script from the address ran in the kiosk's page";
+    EXPECT_EQ(evaluate(u"document.images.length"_s).toInt(), 0);
+    EXPECT_TRUE(evaluate(u"document.body.innerText"_s).toString().contains(crafted));
 }
 
 TEST_F(GuardForm, NewWindowsOpenInTheMainPane) {
@@ -319,13 +376,14 @@ TEST_F(GuardForm, NewWindowsOpenInTheMainPane) {
                       u"<button id=\"open\" onclick=\"window.open('popup.htm?w')\">open</button>"_s)
                  .replace(u"href=\"popup.htm\""_s, u"href=\"popup.htm\" target=\"_blank\""_s));
     const QString popup = QUrl::fromLocalFile(file(u"popup.htm"_s)).toString();
+    QSignalSpy shownInCatcher(m_form->newWindowPane(), &platform::BrowserPane::DocumentComplete);
     for (const QString& id : {u"blank"_s, u"open"_s}) {
         ASSERT_TRUE(open(opener));
         click(id);
         ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL().startsWith(popup) && idle(); }))
             << id.toStdString();
-        EXPECT_FALSE(m_form->newWindowPane()->isVisible());
-        EXPECT_FALSE(m_form->newWindowPane()->LocationURL().contains(u"popup"_s));
+        EXPECT_FALSE(m_form->newWindowPane()->isVisibleTo(m_form.get()));
+        EXPECT_EQ(shownInCatcher.count(), 0);
     }
     // Both were visits the visitor asked for.
     EXPECT_EQ(logText().count(u"popup.htm"_s), 2) << logText().toStdString();
@@ -398,8 +456,10 @@ TEST_F(GuardForm, MenuButtonsFollowTheBrowser) {
             duringLoad << button(i)->isEnabled();
     });
     const QString a = page(u"a.htm"_s, linkPage({}));
+    QSignalSpy begins(pane(), &platform::BrowserPane::DownloadBegin);
+    QSignalSpy ends(pane(), &platform::BrowserPane::DownloadComplete);
     ASSERT_TRUE(open(a));
-    ASSERT_FALSE(duringLoad.isEmpty());
+    ASSERT_FALSE(duringLoad.isEmpty()) << begins.count() << " " << ends.count();
     // Buttons 0 back, 1 forward, 2 stop, 3.. page buttons.
     EXPECT_TRUE(duringLoad[2]);
     for (int i = 3; i < 8; ++i)
