@@ -93,8 +93,7 @@ bool PageHook::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
         call(m_actions.resetIdle);
-        // A second finger is a pinch: the page's own zoom.
-        return isPage(widget) && static_cast<QTouchEvent*>(event)->pointCount() > 1;
+        return isPage(widget) && pageTouch(widget, static_cast<QTouchEvent*>(event));
     case QEvent::MouseMove:
         call(m_actions.resetIdle);
         if (isPage(widget))
@@ -142,6 +141,23 @@ bool PageHook::pageMouse(QWidget* widget, QEvent* event) {
         // Middle button (opens links in new windows, pastes), side buttons (history).
         return true;
     }
+}
+
+// A touch screen's finger reaches the engine as touch events, not as a mouse: the first
+// finger down and up are the left press and release of the page.
+bool PageHook::pageTouch(QWidget* widget, QTouchEvent* touch) {
+    // A second finger is a pinch: the page's own zoom.
+    if (touch->pointCount() > 1)
+        return true;
+    key_delivery::SetLastPageWindow(widget);
+    if (touch->type() == QEvent::TouchBegin) {
+        if (touch->pointCount() == 1)
+            key_delivery::SetLastPress(touch->point(0).globalPosition().toPoint());
+        key_delivery::CommitPending();
+    } else if (touch->type() == QEvent::TouchEnd) {
+        call(m_actions.pageReleased);
+    }
+    return false;
 }
 
 bool PageHook::hardwareKey(QWidget* widget, QEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QTouchEvent;
 class QWidget;
 namespace platform {
 class BrowserPane;
@@ -49,6 +50,7 @@ private:
     bool isPage(const QWidget* widget) const;
     bool rightClickAllowed() const;
     bool pageMouse(QWidget* widget, QEvent* event);
+    bool pageTouch(QWidget* widget, QTouchEvent* touch);
     bool hardwareKey(QWidget* widget, QEvent* event);
 
     QPointer<platform::BrowserPane> m_page;

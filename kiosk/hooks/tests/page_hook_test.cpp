@@ -91,6 +91,21 @@ TEST_F(PageHookTest, LeftTouchRecordsPositionPageAndMarksTheNavigation) {
     ASSERT_TRUE(webtest::waitUntil([this] { return js(u"clicks"_s) == 1; }));
 }
 
+TEST_F(PageHookTest, FingerOnATouchScreenIsAPressAndReleaseSecondFingerIsDropped) {
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    const QPoint at(130, 160);
+    QTest::touchEvent(input(), screen).press(0, at);
+    EXPECT_EQ(QPoint(key_delivery::LastPressX(), key_delivery::LastPressY()),
+              input()->mapToGlobal(at));
+    EXPECT_EQ(key_delivery::LastPageWindow(), input());
+    QTest::touchEvent(input(), screen).move(0, at).press(1, QPoint(200, 200));
+    QTest::touchEvent(input(), screen).release(0, at).release(1, QPoint(200, 200));
+    EXPECT_EQ(pageReleases, 0) << "the pinch's end is not a tap";
+    QTest::touchEvent(input(), screen).press(0, at);
+    QTest::touchEvent(input(), screen).release(0, at);
+    EXPECT_EQ(pageReleases, 1);
+}
+
 TEST_F(PageHookTest, ReleaseOutsideThePageReleasesTheMenuControl) {
     QLabel other(u"menu"_s);
     other.show();
