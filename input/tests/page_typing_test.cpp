@@ -4,6 +4,7 @@
 #include "input/key_delivery.h"
 #include "input/key_table.h"
 #include "platform/desktop/double_click.h"
+#include "platform/ime/kana_kanji_converter.h"
 #include "platform/web/tests/pane_fixture.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ protected:
         ASSERT_TRUE(load(*m_pane, page(u"form.html"_s, formPage)));
         ASSERT_TRUE(webtest::waitUntil([this] { return m_pane->inputWidget() != nullptr; }));
         m_pane->activateWindow();
+        key_delivery::SetConverter(platform::ime::CreateAnthyConverter());
         key_delivery::SetLastPageWindow(m_pane->inputWidget());
         touch(QPoint(50, 30));
         ASSERT_TRUE(webtest::waitUntil([this] { return active() == u"a"_s; }));
