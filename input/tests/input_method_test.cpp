@@ -103,6 +103,25 @@ TEST_F(InputMethodTest, ConvertStepsThroughCandidatesAndWraps) {
     EXPECT_EQ(converter.readings.size(), 1) << "stepping must not convert again";
 }
 
+TEST_F(InputMethodTest, SpaceConvertsPendingTextAndIsASpaceOtherwise) {
+    type("kanji");
+    press(vk::Space);
+    EXPECT_EQ(field.preedit, u"感じ"_s);
+    press(vk::Space);
+    EXPECT_EQ(field.preedit, u"漢字"_s);
+    press(vk::Return);
+    press(vk::Space);
+    EXPECT_EQ(field.text, u"漢字"_s);
+    EXPECT_EQ(field.plainKeys, u" "_s);
+}
+
+TEST_F(InputMethodTest, ConvertWithNothingPendingDoesNothing) {
+    press(vk::Convert);
+    EXPECT_TRUE(field.plainKeys.isEmpty());
+    EXPECT_TRUE(field.text.isEmpty());
+    EXPECT_TRUE(converter.readings.isEmpty());
+}
+
 TEST_F(InputMethodTest, ConvertWithoutCandidatesKeepsTheKana) {
     type("zzz");
     type("a");
