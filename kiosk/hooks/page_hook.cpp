@@ -97,7 +97,7 @@ bool PageHook::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
         call(m_actions.resetIdle);
         if (isPage(widget))
-            key_delivery::SetLastPageWindow(widget);
+            key_delivery::SetLastPageWindow(pageWindow(widget));
         return false;
     default:
         break;
@@ -113,6 +113,13 @@ bool PageHook::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// The widget the engine takes keys on, whichever of its parents an event bubbled up to: key
+// delivery and the input method compare it with the focus widget.
+QWidget* PageHook::pageWindow(QWidget* receiver) const {
+    QWidget* input = m_page ? m_page->inputWidget() : nullptr;
+    return input ? input : receiver;
+}
+
 bool PageHook::rightClickAllowed() const {
     const bool allowed = m_actions.rightClickAllowed && m_actions.rightClickAllowed();
     // The settings editor may have changed the setting since the pane was told.
@@ -123,7 +130,7 @@ bool PageHook::rightClickAllowed() const {
 
 bool PageHook::pageMouse(QWidget* widget, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    key_delivery::SetLastPageWindow(widget);
+    key_delivery::SetLastPageWindow(pageWindow(widget));
     switch (mouse->button()) {
     case Qt::LeftButton:
         if (event->type() == QEvent::MouseButtonRelease) {
@@ -149,7 +156,7 @@ bool PageHook::pageTouch(QWidget* widget, QTouchEvent* touch) {
     // A second finger is a pinch: the page's own zoom.
     if (touch->pointCount() > 1)
         return true;
-    key_delivery::SetLastPageWindow(widget);
+    key_delivery::SetLastPageWindow(pageWindow(widget));
     if (touch->type() == QEvent::TouchBegin) {
         if (touch->pointCount() == 1)
             key_delivery::SetLastPress(touch->point(0).globalPosition().toPoint());

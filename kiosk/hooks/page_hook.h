@@ -49,6 +49,7 @@ protected:
 private:
     bool isPage(const QWidget* widget) const;
     bool rightClickAllowed() const;
+    QWidget* pageWindow(QWidget* receiver) const;
     bool pageMouse(QWidget* widget, QEvent* event);
     bool pageTouch(QWidget* widget, QTouchEvent* touch);
     bool hardwareKey(QWidget* widget, QEvent* event);

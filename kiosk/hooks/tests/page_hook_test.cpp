@@ -288,6 +288,22 @@ TEST_F(PageHookTest, TouchInThePageCommitsThePendingText) {
     EXPECT_TRUE(key_delivery::ImeOpen());
 }
 
+TEST_F(PageHookTest, PointerEventsBubblingToThePaneKeepTheComposition) {
+    focusField();
+    key_delivery::SetImeOpen(0);
+    key_delivery::KeyStroke('K');
+    key_delivery::KeyStroke('A');
+    const QPointF at(100, 150);
+    QMouseEvent move(QEvent::MouseMove, at, m_pane->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&move);
+    QApplication::sendEvent(m_pane.get(), &move);
+    EXPECT_EQ(key_delivery::LastPageWindow(), input());
+    EXPECT_EQ(key_delivery::ImePreedit(), u"か"_s);
+    key_delivery::KeyStroke(vk::Return);
+    ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"か"_s; }));
+}
+
 TEST_F(PageHookTest, HookOffPassesEverything) {
     hook->setOn(false);
     focusField();
