@@ -5,7 +5,7 @@
 // before the stroke, so "visible" means drawn, not merely in the document.
 //   bench_key_to_field [strokes per series]    (default 200; offscreen without a DISPLAY)
 // Series: plain letters with the input method closed; romaji vowels with it open (each
-// stroke grows the pending kana).
+// stroke grows the pending kana); Convert of a seven-kana reading (Anthy) to the drawn kanji.
 #include "input/key_delivery.h"
 #include "input/key_table.h"
 #include "platform/web/browser_pane.h"
@@ -64,6 +64,11 @@ double percentile(std::vector<double> v, double p) {
 struct Series {
     const char* name;
     bool ime;
+    // Typed (not timed) into an empty field before each timed stroke; null: strokes follow
+    // one another, the field emptied every 12.
+    const char* prefix = nullptr;
+    int timedKey = 0; // 0: letters or vowels in turn
+    int share = 1;    // 1 / share of the strokes
 };
 
 } // namespace
@@ -125,21 +130,29 @@ int main(int argc, char** argv) {
 
     std::printf("strokes per series: %d, platform: %s\n", strokes,
                 qPrintable(QGuiApplication::platformName()));
-    for (const Series& series : {Series{"letters, input method closed", false},
-                                 Series{"romaji, input method open (pending kana)", true}}) {
+    const Series allSeries[] = {
+        {"letters, input method closed", false},
+        {"romaji, input method open (pending kana)", true},
+        {"Convert of 'watashinonamae' with Anthy", true, "WATASHINONAMAE", vk::Convert, 4},
+    };
+    for (const Series& series : allSeries) {
         key_delivery::SetImeOpen(series.ime ? 0 : 1);
         std::vector<double> ms;
         int lost = 0;
-        for (int i = 0; i < strokes; ++i) {
-            if (i % 12 == 0) {
+        for (int i = 0; i < strokes / series.share; ++i) {
+            if (series.prefix || i % 12 == 0) {
                 // A fresh field so the text never scrolls (not timed).
                 key_delivery::SetImeOpen(1);
                 evaluate(*pane, u"document.getElementById('f').value = ''"_s);
                 key_delivery::SetImeOpen(series.ime ? 0 : 1);
+                for (const char* p = series.prefix; p && *p; ++p)
+                    key_delivery::KeyStroke(*p);
                 waitFor([] { return false; }, 60);
             }
             const QImage before = view->grabFramebuffer().copy(field);
-            const int key = series.ime ? "AIUEO"[i % 5] : 'A' + i % 26;
+            const int key = series.timedKey ? series.timedKey
+                            : series.ime    ? "AIUEO"[i % 5]
+                                            : 'A' + i % 26;
             const qint64 start = clock.nsecsElapsed();
             key_delivery::KeyStroke(key);
             // Event-driven: after each drawn frame, look at the field once.
