@@ -143,8 +143,10 @@ QString LocalPath(const QString& text) {
 Go DecideGo(const QString& text, const QString& location,
             const std::function<bool(const QString&)>& fileExists) {
     if (text.toUpper().startsWith(QStringLiteral("FILE:///"))) {
+        // A file that is there is opened like any address: the visitor asked for it, and
+        // the navigation rules still decide whether it may be shown.
         const bool exists = fileExists && fileExists(LocalPath(text));
-        return exists ? Go::Close : Go::ErrorPage;
+        return exists ? Go::Navigate : Go::ErrorPage;
     }
     if (text.isEmpty())
         return Go::Close;

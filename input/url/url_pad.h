@@ -56,7 +56,7 @@ pad::Strokes SmallStrokes(int i); // the two cursor keys
 
 // What the go button does with the typed text.
 enum class Go {
-    Close,     // nothing to open
+    Close,     // nothing typed
     ErrorPage, // a local file that is not there: the kiosk's error page names the text
     Reload,    // the page on screen was asked for again
     Navigate,  // through the kiosk's navigation rules

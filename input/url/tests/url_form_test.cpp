@@ -106,7 +106,7 @@ TEST_F(UrlFormTest, GoRules) {
         {u"http://example.com/a b.htm"_s, u"refresh"_s},
         {u"file://"_s + dir.path() + u"/missing.htm"_s,
          u"error file://"_s + dir.path() + u"/missing.htm"_s},
-        {u"file://"_s + existing, u"idle on"_s}, // nothing opened
+        {u"file://"_s + existing, u"go file://"_s + existing},
         {QString(), u"idle on"_s},
     };
     for (const Case& c : cases) {

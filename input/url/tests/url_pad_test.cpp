@@ -81,7 +81,7 @@ TEST(UrlPad, GoRules) {
         {"http://example.com/", Go::Navigate},
         {"file:///srv/kiosk/My Page.htm", Go::ErrorPage}, // a file check comes first
         {"FILE:///srv/kiosk/missing.htm", Go::ErrorPage},
-        {"File:///srv/kiosk/here.htm", Go::Close},
+        {"File:///srv/kiosk/here.htm", Go::Navigate},
         {"file://srv/kiosk/here.htm", Go::Navigate}, // not a local-file address
     };
     for (const Case& c : cases)
