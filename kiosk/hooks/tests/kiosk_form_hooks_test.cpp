@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// The kiosk window's side of the page hooks: a real KioskForm started from a settings file,
+// real (window-system) pointer and key events on its page.
+#include "input/key_delivery.h"
+#include "kiosk/hooks/page_hook.h"
+#include "kiosk/window/kiosk_form.h"
+#include "platform/cp932.h"
+#include "platform/web/browser_pane.h"
+#include "platform/web/tests/pane_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class KioskFormHooks : public ::testing::Test {
+protected:
+    void writeProgramFolder(const QString& rightClick) {
+        const QString dist = qEnvironmentVariable("LUMIKIO_DIST_DIR");
+        QDir(m_dir.path()).mkpath(u"html"_s);
+        QDir(m_dir.path()).mkpath(u"log"_s);
+        for (const char* page : {"blank.htm", "sample.htm"})
+            QFile::copy(dist + u"/html/"_s + QLatin1String(page),
+                        m_dir.filePath(u"html/"_s + QLatin1String(page)));
+        QFile page(m_dir.filePath(u"html/field.htm"_s));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body style='margin:0'><input id='f' style='width:300px'></body></html>");
+        page.close();
+        QFile wave(m_dir.filePath(u"WaveFilePath.txt"_s));
+        ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+        wave.write("\r\n");
+        wave.close();
+
+        QFile in(dist + u"/Default.cfg"_s);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QStringList lines = platform::fromCp932(in.readAll()).split(u"\r\n"_s);
+        const QMap<QString, QString> values{
+            {u"LogPath "_s, m_dir.filePath(u"log"_s)},
+            {u"StartupURL "_s, QUrl::fromLocalFile(m_dir.filePath(u"html/field.htm"_s)).toString()},
+            {u"HelpURL "_s, QUrl::fromLocalFile(m_dir.filePath(u"html/sample.htm"_s)).toString()},
+            {u"rBtnClick "_s, rightClick},
+        };
+        for (QString& line : lines) {
+            for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                if (line.startsWith(it.key()) && line.indexOf(u':') == it.key().size())
+                    line = it.key() + u": "_s + it.value();
+            }
+        }
+        QFile out(m_dir.filePath(u"Default.cfg"_s));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(platform::toCp932(lines.join(u"\r\n"_s)));
+        out.close();
+        QFile pointer(m_dir.filePath(u"cfgPath.dat"_s));
+        ASSERT_TRUE(pointer.open(QIODevice::WriteOnly));
+        pointer.write(platform::toCp932(m_dir.filePath(u"Default.cfg"_s) + u"\r\n"_s));
+    }
+
+    // Starts the kiosk and waits for its start page.
+    std::unique_ptr<KioskForm> start(const QString& commandLine = {}) {
+        auto form = std::make_unique<KioskForm>(m_dir.path(), commandLine);
+        QSignalSpy loaded(form->mainPane(), &platform::BrowserPane::DocumentComplete);
+        EXPECT_TRUE(form->Load());
+        EXPECT_TRUE(webtest::waitUntil(
+            [&] { return loaded.count() > 0 && form->mainPane()->inputWidget() != nullptr; }));
+        return form;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(KioskFormHooks, HooksAreOnFromStartAndATouchMarksTheNextNavigation) {
+    writeProgramFolder(u"TRUE"_s);
+    auto form = start();
+    ASSERT_NE(form->pageHook(), nullptr);
+    EXPECT_TRUE(form->pageHook()->isOn());
+    EXPECT_FALSE(form->mainPane()->contextMenuAllowed()) << "rBtnClick TRUE forbids it";
+
+    QWidget* page = form->mainPane()->inputWidget();
+    form->setSuppressPageSound(true);
+    ASSERT_FALSE(form->logNextNavigation());
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+    EXPECT_TRUE(form->logNextNavigation());
+    EXPECT_FALSE(form->suppressPageSound());
+    EXPECT_EQ(key_delivery::LastPageWindow(), page);
+    EXPECT_EQ(form->idleCount(), 0);
+    form->close();
+}
+
+TEST_F(KioskFormHooks, F1OpensTheHelpPageWithoutItsSound) {
+    writeProgramFolder(u"TRUE"_s);
+    auto form = start();
+    QSignalSpy navigations(form->mainPane(), &platform::BrowserPane::BeforeNavigate2);
+    form->setSuppressPageSound(false);
+    QTest::keyClick(form->mainPane()->inputWidget(), Qt::Key_F1);
+    EXPECT_TRUE(form->suppressPageSound());
+    ASSERT_GE(navigations.count(), 1);
+    EXPECT_TRUE(navigations.first().first().toString().endsWith(u"html/sample.htm"_s));
+    form->close();
+}
+
+TEST_F(KioskFormHooks, RightClickSettingOtherThanTrueAllowsTheMenu) {
+    writeProgramFolder(u"FALSE"_s);
+    auto form = start();
+    EXPECT_TRUE(form->mainPane()->contextMenuAllowed());
+    form->close();
+}
+
+TEST_F(KioskFormHooks, SettingsEditorGetsTheKeyboardAndGivesItBack) {
+    writeProgramFolder(u"TRUE"_s);
+    auto form = start(u"Setting"_s);
+    int modeWhileOpen = -1;
+    form->openSettingsEditor = [&](KioskForm& kiosk) {
+        modeWhileOpen = kiosk.pageHook()->keyMode();
+        return false;
+    };
+    auto* button = form->findChild<QPushButton*>(u"cmdSetting"_s);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(modeWhileOpen, 0);
+    EXPECT_EQ(form->pageHook()->keyMode(), 2);
+    form->close();
+}
+
+} // namespace
