@@ -17,10 +17,12 @@ void KioskForm::SwitchPageHooksOn() {
         };
         actions.rightClickAllowed = [this] { return m_settings.RightClickAllowed != 0; };
         actions.help = [this] {
+            // No help page configured: F1 does nothing rather than load an empty address
+            // (and leaves the next page's sound alone).
+            if (m_settings.HelpURL.isEmpty())
+                return;
             m_suppressPageSound = true;
-            // No help page configured: F1 does nothing rather than load an empty address.
-            if (!m_settings.HelpURL.isEmpty())
-                NavigateSpecial(m_settings.HelpURL);
+            NavigateSpecial(m_settings.HelpURL);
         };
         actions.exit = [this] { cmdTermClick(); };
         m_pageHook = new PageHook(m_webBrowser1, std::move(actions), this);
