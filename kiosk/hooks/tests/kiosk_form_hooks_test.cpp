@@ -23,7 +23,7 @@ namespace {
 
 class KioskFormHooks : public ::testing::Test {
 protected:
-    void writeProgramFolder(const QString& rightClick) {
+    void writeProgramFolder(const QString& rightClick, bool helpPage = true) {
         const QString dist = qEnvironmentVariable("LUMIKIO_DIST_DIR");
         QDir(m_dir.path()).mkpath(u"html"_s);
         QDir(m_dir.path()).mkpath(u"log"_s);
@@ -45,7 +45,9 @@ protected:
         const QMap<QString, QString> values{
             {u"LogPath "_s, m_dir.filePath(u"log"_s)},
             {u"StartupURL "_s, QUrl::fromLocalFile(m_dir.filePath(u"html/field.htm"_s)).toString()},
-            {u"HelpURL "_s, QUrl::fromLocalFile(m_dir.filePath(u"html/sample.htm"_s)).toString()},
+            {u"HelpURL "_s,
+             helpPage ? QUrl::fromLocalFile(m_dir.filePath(u"html/sample.htm"_s)).toString()
+                      : QString()},
             {u"rBtnClick "_s, rightClick},
         };
         for (QString& line : lines) {
@@ -103,6 +105,17 @@ TEST_F(KioskFormHooks, F1OpensTheHelpPageWithoutItsSound) {
     EXPECT_TRUE(form->suppressPageSound());
     ASSERT_GE(navigations.count(), 1);
     EXPECT_TRUE(navigations.first().first().toString().endsWith(u"html/sample.htm"_s));
+    form->close();
+}
+
+TEST_F(KioskFormHooks, F1WithoutAHelpPageDoesNothing) {
+    writeProgramFolder(u"TRUE"_s, false);
+    auto form = start();
+    QSignalSpy navigations(form->mainPane(), &platform::BrowserPane::BeforeNavigate2);
+    form->setSuppressPageSound(false);
+    QTest::keyClick(form->mainPane()->inputWidget(), Qt::Key_F1);
+    EXPECT_EQ(navigations.count(), 0);
+    EXPECT_FALSE(form->suppressPageSound());
     form->close();
 }
 
