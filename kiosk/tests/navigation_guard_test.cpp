@@ -63,6 +63,7 @@ public:
     int closed = 0;
     QSize size;
     bool topmost = false;
+    bool shaped = false;
     qint64 lastShownMs = -1;
 
 private:
@@ -73,6 +74,8 @@ private:
             ++shown;
             size = w->size();
             topmost = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            // Green is cut away: the corner is not part of the window, the sign is.
+            shaped = !w->mask().contains(QPoint(2, 2)) && w->mask().contains(QPoint(102, 40));
             m_clock.start();
             if (m_tap)
                 QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
@@ -295,6 +298,7 @@ TEST_F(GuardForm, BlockedAddressesShowTheDeadEndScreenInsteadOfLoading) {
             EXPECT_EQ(m_sounds, QStringList{deadEndSound()});
             EXPECT_EQ(tapped.size, QSize(205, 205));
             EXPECT_TRUE(tapped.topmost);
+            EXPECT_TRUE(tapped.shaped);
             EXPECT_EQ(pane()->LocationURL(), here);
         }
     }

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 
 namespace {
@@ -19,9 +20,8 @@ QImage DeadEndForm::BuiltInPicture() {
     QImage image(205, 205, QImage::Format_RGB32);
     image.fill(transparentGreen);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Smoothing would blend the sign's edge into green that is not quite pure, leaving a
-    // green fringe once pure green is cut away; a white rim hides where the cut falls.
+    // No smoothing: it would blend the sign's edge into green that is not quite pure, which
+    // stays as a green fringe once pure green is cut away.
     p.setPen(QPen(Qt::white, 8));
     p.setBrush(QColor(0xD0, 0x10, 0x10));
     p.drawEllipse(QRectF(8, 8, 189, 189));
@@ -46,9 +46,9 @@ DeadEndForm::DeadEndForm(const QString& picturePath, QWidget* parent)
     setFixedSize(m_picture.size());
 
     // Cut pure green out as a window shape: that works on any X server, blended or not.
-    const QImage cut = m_picture.createMaskFromColor(transparentGreen.rgb(), Qt::MaskOutColor);
-    const QRegion shape(QBitmap::fromImage(cut));
-    if (!shape.isEmpty())
+    const QBitmap shape =
+        QPixmap::fromImage(m_picture).createMaskFromColor(transparentGreen, Qt::MaskInColor);
+    if (!QRegion(shape).isEmpty())
         setMask(shape);
 
     m_timer.setSingleShot(true);
