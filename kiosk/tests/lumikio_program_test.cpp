@@ -225,3 +225,49 @@ TEST_F(LumikioProgram, MissingPointerFileIsCreatedAndTheNextStartWorks) {
     platform::CloseWindowWithCaption(Kiosk);
     EXPECT_TRUE(ends(second, 15000));
 }
+
+TEST_F(LumikioProgram, MaintenanceStartOnBrokenSettingsOpensTheEditorWhoseSaveMendsThem) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    // A bad value after every good line: the kiosk's reader fails, the editor's loader keeps
+    // everything before it, and saving writes the file without it.
+    const QString cfg = file(QStringLiteral("Default.cfg"));
+    QFile broken(cfg);
+    ASSERT_TRUE(broken.open(QIODevice::Append));
+    broken.write("\r\nFontSize : x\r\n");
+    broken.close();
+
+    QProcess* kiosk = start({QStringLiteral("Setting")});
+    const QString editor = QStringLiteral("Harvelo　設定　(Version %1.%2)")
+                               .arg(LUMIKIO_VERSION_MAJOR)
+                               .arg(LUMIKIO_VERSION_MINOR);
+    ASSERT_TRUE(waitFor([&] { return exists(editor); }, 30000));
+    EXPECT_FALSE(exists(StartupError));
+
+    // The editor stands alone at the screen's top-left corner; press its finish button, then
+    // answer the overwrite question with Yes.
+    const QString display = m_display.name();
+    auto click = [&](int x, int y) {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                    QStringLiteral("click"), QStringLiteral("1")});
+        tool.waitForFinished(5000);
+    };
+    QThread::msleep(1000);
+    click(768, 619);
+    QThread::msleep(1500);
+    click(484, 298);
+    EXPECT_TRUE(ends(kiosk, 20000));
+    EXPECT_FALSE(readFile(cfg).contains("FontSize : x"));
+
+    QProcess* next = start();
+    EXPECT_TRUE(waitFor(
+        [&] { return xwininfo(display, Kiosk).contains(QStringLiteral("IsViewable")); }, 30000));
+    EXPECT_FALSE(exists(StartupError));
+    platform::CloseWindowWithCaption(Kiosk);
+    EXPECT_TRUE(ends(next, 15000));
+}
