@@ -3,6 +3,7 @@
 #include "input/popups/kiosk_popups.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/single_instance.h"
+#include "settings_editor/settings_editor.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
 
     const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
     KioskForm form(QCoreApplication::applicationDirPath(), commandLine);
+    form.openSettingsEditor = [](KioskForm& kiosk) { return RunSettingsEditor(kiosk); };
     KioskPopups popups(form);
     QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!form.Load())
