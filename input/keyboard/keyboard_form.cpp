@@ -8,7 +8,8 @@
 #include "input/keyboard/keyboard_layout.h"
 #include "kiosk/window/kiosk_module.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
 
 #include <cmath>
 
@@ -105,6 +106,8 @@ void KeyboardForm::Open() {
     if (m_keyboardOpen)
         return;
     kiosk_module::SetTopmost(this, true);
+    if (QWidget* active = QApplication::activeWindow(); active != this)
+        m_focusOwner = active;
     m_keyboardOpen = true;
     m_opening = true;
     m_closeRequested = false;
@@ -165,6 +168,15 @@ void KeyboardForm::Close() {
     m_closing = false;
     m_host.sendToPage({{pad::Tab}});
     emit closed();
+}
+
+void KeyboardForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Where the window system activates the keyboard all the same (a platform or window
+    // manager that ignores the no-focus hint), the activation goes straight back, so the
+    // page's field keeps the keys.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_focusOwner)
+        m_focusOwner->activateWindow();
 }
 
 void KeyboardForm::ShowFrameButtons() {

@@ -3,6 +3,7 @@
 #include "kiosk/layout/design.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -39,6 +40,9 @@ signals:
     void opened();
     void closed();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void layOut();
     void keyDown(int column, int row);
@@ -58,6 +62,8 @@ private:
     std::array<PadKey*, 7> m_imgBtnL{};
     std::array<PadKey*, 9> m_imgBtnSS{};
     design::Factors m_factors;
+    // The window that had the keyboard focus before the keyboard opened: it keeps it.
+    QPointer<QWidget> m_focusOwner;
 
     bool m_keyboardOpen = false;
     bool m_opening = false;
