@@ -6,6 +6,7 @@
 #include "kiosk/window/kiosk_module.h"
 #include "telop/tick.h"
 
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,6 +22,16 @@ protected:
         tick::StopTick();
     }
     void click(PadKey* key) { QTest::mouseClick(key, Qt::LeftButton); }
+    // What the window system delivers for a quick second touch: press, release, double
+    // click, release.
+    void doubleClick(PadKey* key) {
+        click(key);
+        const QPointF at(key->width() / 2.0, key->height() / 2.0);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, key->mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(key, &dbl);
+        QTest::mouseRelease(key, Qt::LeftButton);
+    }
     void open() {
         form.Open();
         host.log.clear();
@@ -73,6 +84,17 @@ TEST_F(UrlFormTest, TypesLettersSymbolsDigitsAndFragments) {
     click(form.largeButton(url_pad::ClearButton));
     EXPECT_EQ(text(), QString());
     EXPECT_TRUE(form.textBox()->hasFocus());
+}
+
+TEST_F(UrlFormTest, DoubleClickRepeatsOnlyDigitsAndButtons) {
+    open();
+    doubleClick(form.digit(1));
+    doubleClick(form.letter(1));
+    doubleClick(form.symbol(11));
+    doubleClick(form.largeButton(8));
+    EXPECT_EQ(text(), u"http://11b..com.com"_s);
+    doubleClick(form.goButton());
+    EXPECT_EQ(host.log, (QStringList{u"go http://11b..com.com"_s, u"idle on"_s}));
 }
 
 TEST_F(UrlFormTest, CapitalsChangeTheLetterPictures) {
