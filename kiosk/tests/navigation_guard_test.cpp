@@ -493,3 +493,35 @@ TEST_F(GuardForm, RefusedHandOverIsRetriedOnceAfter300Ms) {
         seen << args.at(0).toString();
     EXPECT_EQ(seen.count(u"mailto:a@b"_s), 2) << seen.join(u' ').toStdString();
 }
+
+TEST_F(GuardForm, RefusedNavigationLeavesThePageWorking) {
+    start();
+    ASSERT_TRUE(open(page(
+        u"same.htm"_s, linkPage({{u"left"_s, u"event:menuleft"_s}}, u"<input id=\"field\">"_s))));
+    ASSERT_TRUE(m_form->idleClockRunning());
+    click(u"left"_s);
+    ASSERT_TRUE(waitUntil([&] { return m_form->menuOnLeft(); }));
+    settle(300);
+    // No load follows a refused navigation, so nothing else would switch the clock back on
+    // or listen to the page again.
+    EXPECT_TRUE(m_form->idleClockRunning());
+    m_keyboardOpened = 0;
+    click(u"field"_s);
+    EXPECT_TRUE(waitUntil([&] { return m_keyboardOpened == 1; }, 3000));
+}
+
+TEST_F(GuardForm, PseudoAddressesOfNavigateSpecial) {
+    start();
+    QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
+    m_form->NavigateSpecial(u"http://shutdown"_s);
+    EXPECT_EQ(m_session.calls, QStringList{u"powerOff"_s});
+    m_form->NavigateSpecial(u"REBOOT"_s);
+    EXPECT_EQ(m_session.calls, (QStringList{u"powerOff"_s, u"reboot"_s}));
+    // Both are still handed to the pane as addresses.
+    ASSERT_GE(before.count(), 2);
+    EXPECT_EQ(before.at(0).at(0).toString(), u"http://shutdown"_s);
+    EXPECT_EQ(before.at(1).at(0).toString(), u"REBOOT"_s);
+    const QString maintenance = QUrl::fromLocalFile(file(u"html/sample.htm"_s)).toString();
+    m_form->NavigateSpecial(u"Http://Mnt"_s);
+    EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL() == maintenance && idle(); }));
+}
