@@ -525,3 +525,18 @@ TEST_F(GuardForm, PseudoAddressesOfNavigateSpecial) {
     m_form->NavigateSpecial(u"Http://Mnt"_s);
     EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL() == maintenance && idle(); }));
 }
+
+TEST_F(GuardForm, NoticeThatCannotBeWrittenOrShownIsNotAskedForAgainAndAgain) {
+    start();
+    // The notice's place leads nowhere: it can be neither written nor loaded.
+    ASSERT_TRUE(QFile::link(u"/nonexistent-folder/err_Page.htm"_s, file(u"err_Page.htm"_s)));
+    QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
+    ASSERT_TRUE(open(page(u"e.htm"_s, linkPage({{u"bad"_s, u"http://127.0.0.1:59999/"_s}}))));
+    before.clear();
+    click(u"bad"_s);
+    settle(2500);
+    int notices = 0;
+    for (const auto& args : before)
+        notices += args.at(0).toString().endsWith(u"/err_Page.htm"_s) ? 1 : 0;
+    EXPECT_EQ(notices, 1);
+}
