@@ -1,46 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "input/key_table.h"
+
 #include <QString>
 
 #include <vector>
 
 // The pads name their keys by the virtual-key codes of the Japanese 106-key layout, so that a
-// key table reads like the keyboard it imitates.
+// key table reads like the keyboard it imitates. Letters and digits are their own codes.
 namespace pad {
 
-enum Code : int {
-    Back = 0x08,
-    Tab = 0x09,
-    Return = 0x0D,
-    Shift = 0x10,
-    Escape = 0x1B,
-    Convert = 0x1C,
-    Space = 0x20,
-    End = 0x23,
-    Home = 0x24,
-    Left = 0x25,
-    Right = 0x27,
-    Multiply = 0x6A,
-    Add = 0x6B,
-    Subtract = 0x6D,
-    F7 = 0x76,
-    Oem1 = 0xBA,      // :  *
-    OemPlus = 0xBB,   // ;  +
-    OemComma = 0xBC,  // ,  <
-    OemMinus = 0xBD,  // -  =
-    OemPeriod = 0xBE, // .  >
-    Oem2 = 0xBF,      // /  ?
-    Oem3 = 0xC0,      // @  `
-    Oem4 = 0xDB,      // [  {
-    Oem5 = 0xDC,      // \  |
-    Oem6 = 0xDD,      // ]  }
-    Oem7 = 0xDE,      // ^  ~
-    Oem102 = 0xE2,    // \  _
-};
+// Key codes: the virtual keys of the key delivery's table.
+using vk::Add, vk::Back, vk::Convert, vk::End, vk::Escape, vk::F7, vk::Home, vk::Left, vk::Multiply,
+    vk::Return, vk::Right, vk::Shift, vk::Space, vk::Subtract, vk::Tab;
+using vk::Oem1, vk::Oem102, vk::Oem2, vk::Oem3, vk::Oem4, vk::Oem5, vk::Oem6, vk::Oem7,
+    vk::OemComma, vk::OemMinus, vk::OemPeriod, vk::OemPlus;
 
 constexpr int Letter(char c) {
     return c;
-} // 'A'..'Z' are their own codes
+}
 constexpr int Digit(int d) {
     return '0' + d;
 }
@@ -53,8 +31,8 @@ struct Stroke {
 };
 using Strokes = std::vector<Stroke>;
 
-// The character a stroke types under the Japanese layout, empty for keys that type none
-// (Back, arrows, Return, ...). Letters follow Shift only: the pads never use Caps Lock.
+// The character a stroke types under the Japanese layout (the key table of the key delivery),
+// empty for keys that type none (Back, arrows, Return, ...).
 QString TypedText(const Stroke& stroke);
 
 // What a sequence types as plain text, for tables and tests.
