@@ -1,218 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The kiosk window's navigation guard on the real browser engine, in this process: page
-// commands from real clicks, blocked contents, new windows, the error page, the access log,
-// the keyboard hook and the menu buttons that follow the browser.
-#include "kiosk/window/kiosk_form.h"
-#include "platform/cp932.h"
-#include "platform/desktop/testing/recording_session_runner.h"
-#include "platform/web/browser_pane.h"
-#include "platform/web/tests/pane_fixture.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QMap>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QUrl>
-#include <gtest/gtest.h>
+// The kiosk window's navigation guard on the real browser engine: page commands from real
+// clicks, blocked contents, new windows, window.close, back links, the keyboard hook and the
+// menu buttons that follow the browser.
+#include "kiosk/tests/guard_form_fixture.h"
 
 using namespace Qt::StringLiterals;
-using webtest::waitUntil;
-
-namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
-
-// Big links in a column, one per address, so a real click finds each by its id.
-QString linkPage(const QList<std::pair<QString, QString>>& links, const QString& extra = {}) {
-    QString html = u"<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><style>"
-                   u"a,input,textarea{display:block;height:40px;margin:4px;font-size:20px}"
-                   u"</style></head><body>"_s;
-    for (const auto& [id, href] : links)
-        html += u"<a id=\"%1\" href=\"%2\">%1</a>"_s.arg(id, href);
-    return html + extra + u"</body></html>"_s;
-}
-
-// The dead-end screen runs its own modal loop, inside whatever loop the test waits in; so
-// it is watched from a timer, which keeps firing in that inner loop, and tapped from there.
-class DeadEndWatcher {
-public:
-    explicit DeadEndWatcher(bool tap) : m_tap(tap) {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
-        m_timer.start();
-    }
-    static QWidget* find() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"frmDeadEnd"_s && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    int shown = 0;
-    int closed = 0;
-    QSize size;
-    bool topmost = false;
-    bool shaped = false;
-    qint64 lastShownMs = -1;
-
-private:
-    void poll() {
-        QWidget* w = find();
-        if (w && !m_visible) {
-            m_visible = true;
-            ++shown;
-            size = w->size();
-            topmost = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            // Green is cut away: the corner is not part of the window, the sign is.
-            shaped = !w->mask().contains(QPoint(2, 2)) && w->mask().contains(QPoint(102, 40));
-            m_clock.start();
-            if (m_tap)
-                QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-        } else if (!w && m_visible) {
-            m_visible = false;
-            ++closed;
-            lastShownMs = m_clock.elapsed();
-        }
-    }
-    bool m_tap;
-    bool m_visible = false;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-};
-
-class GuardForm : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    void TearDown() override {
-        if (m_form)
-            m_form->close();
-        m_form.reset();
-    }
-
-    QString file(const QString& name) const { return m_dir.filePath(name); }
-    QString page(const QString& name, const QString& html) {
-        writeFile(file(name), html.toUtf8());
-        return QUrl::fromLocalFile(file(name)).toString();
-    }
-
-    // A program folder with the shipped pages and settings, the given settings changed.
-    void start(QMap<QString, QString> values = {}) {
-        const QString dist = qEnvironmentVariable("LUMIKIO_DIST_DIR");
-        QDir(m_dir.path()).mkpath(u"html"_s);
-        QDir(m_dir.path()).mkpath(u"log"_s);
-        for (const QString& name :
-             {u"html/blank.htm"_s, u"html/sample.htm"_s, u"html/page2.htm"_s, u"html/help.htm"_s})
-            QFile::copy(QDir(dist).filePath(name), file(name));
-        writeFile(file(u"WaveFilePath.txt"_s), QByteArray("\r\n"));
-        values.insert(u"LogPath "_s, file(u"log"_s));
-        if (!values.contains(u"StartupURL "_s))
-            values.insert(u"StartupURL "_s, page(u"start.htm"_s, linkPage({})));
-        values.insert(u"HomeURL "_s, page(u"home.htm"_s, linkPage({})));
-        values.insert(u"HPClickSnd "_s, pageSound());
-        values.insert(u"DeadEndSnd "_s, deadEndSound());
-        QStringList lines =
-            platform::fromCp932(readFile(QDir(dist).filePath(u"Default.cfg"_s))).split(u"\r\n"_s);
-        for (QString& line : lines) {
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                if (line.startsWith(it.key()) && line.indexOf(u':') == it.key().size())
-                    line = it.key() + u": "_s + it.value();
-            }
-        }
-        writeFile(file(u"Default.cfg"_s), platform::toCp932(lines.join(u"\r\n"_s)));
-        writeFile(file(u"cfgPath.dat"_s), platform::toCp932(file(u"Default.cfg"_s) + u"\r\n"_s));
-
-        m_form = std::make_unique<KioskForm>(m_dir.path(), QString());
-        m_form->sessionRunner = &m_session;
-        m_form->soundPlayer = [this](const QString& path) { m_sounds << path; };
-        m_form->startCall = [this](const QString& argument) { m_calls << argument; };
-        m_form->keyboardOpen = [this] { return m_keyboardOpen; };
-        m_form->openKeyboard = [this] { ++m_keyboardOpened; };
-        m_form->closeKeyboard = [this] { m_keyboardOpen = false; };
-        const QString startPage = values.value(u"StartupURL "_s);
-        ASSERT_TRUE(m_form->Load());
-        ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == startPage && idle(); }));
-        // The blank page handed over at start-up may still be on its way.
-        settle(300);
-        ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == startPage && idle(); }));
-    }
-
-    static QString pageSound() {
-        return QDir(qEnvironmentVariable("LUMIKIO_DIST_DIR")).filePath(u"sound/page.wav"_s);
-    }
-    static QString deadEndSound() {
-        return QDir(qEnvironmentVariable("LUMIKIO_DIST_DIR")).filePath(u"sound/deadend.wav"_s);
-    }
-
-    platform::BrowserPane* pane() const { return m_form->mainPane(); }
-    bool idle() const { return !button(2)->isEnabled(); }
-    QWidget* button(int i) const { return m_form->findChild<QWidget*>(u"imgBtn%1"_s.arg(i)); }
-
-    bool open(const QString& url) {
-        QSignalSpy done(pane(), &platform::BrowserPane::DownloadComplete);
-        pane()->Navigate(url);
-        return waitUntil([&] { return done.count() > 0 && pane()->LocationURL() == url; });
-    }
-
-    QVariant evaluate(const QString& script) {
-        QVariant result;
-        bool finished = false;
-        pane()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            finished = true;
-        });
-        waitUntil([&] { return finished; });
-        return result;
-    }
-
-    // A real mouse click on the element, as a visitor's touch arrives.
-    void click(const QString& id) {
-        const QVariantList at =
-            evaluate(u"(() => { const r = document.getElementById('%1').getBoundingClientRect();"
-                     u" return [r.left + 10, r.top + r.height / 2]; })()"_s.arg(id))
-                .toList();
-        ASSERT_EQ(at.size(), 2) << id.toStdString();
-        QWidget* input = pane()->inputWidget();
-        ASSERT_TRUE(input);
-        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
-    }
-
-    // Lets the engine answer what it was just asked for.
-    void settle(int ms = 400) {
-        QElapsedTimer t;
-        t.start();
-        waitUntil([&] { return t.elapsed() > ms; });
-    }
-
-    QString logText() const {
-        QString text;
-        for (const QString& name : QDir(file(u"log"_s)).entryList(QDir::Files))
-            text += platform::fromCp932(readFile(QDir(file(u"log"_s)).filePath(name)));
-        return text;
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<KioskForm> m_form;
-    platform::RecordingSessionRunner m_session;
-    QStringList m_sounds;
-    QStringList m_calls;
-    bool m_keyboardOpen = false;
-    int m_keyboardOpened = 0;
-};
-
-} // namespace
+using namespace guardtest;
 
 TEST_F(GuardForm, PageCommandsFromRealClicksRunAndNeverNavigate) {
     start();
@@ -261,25 +54,6 @@ TEST_F(GuardForm, GoHomeTrimmedAndCloseEndsTheKiosk) {
     EXPECT_TRUE(waitUntil([&] { return ended.count() == 1; }));
 }
 
-TEST_F(GuardForm, ClickedLinkIsLoggedWithItsPageSoundScriptNavigationIsNot) {
-    start();
-    const QString target = page(u"target.htm"_s, linkPage({}));
-    ASSERT_TRUE(open(page(u"from.htm"_s, linkPage({{u"go"_s, u"target.htm"_s}}))));
-    ASSERT_TRUE(logText().isEmpty()) << logText().toStdString();
-    m_sounds.clear();
-    click(u"go"_s);
-    ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == target; }));
-    const QStringList lines = logText().split(u"\r\n"_s, Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].endsWith(u","_s + target)) << lines[0].toStdString();
-    EXPECT_EQ(m_sounds, QStringList{pageSound()});
-
-    // A page's script moving on by itself is no visitor's visit.
-    evaluate(u"location.href = 'from.htm'"_s);
-    ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL().endsWith(u"/from.htm"_s); }));
-    EXPECT_EQ(logText().split(u"\r\n"_s, Qt::SkipEmptyParts).size(), 1);
-}
-
 TEST_F(GuardForm, BlockedAddressesShowTheDeadEndScreenInsteadOfLoading) {
     start({{u"DisContents "_s, u".exe;.msi"_s}});
     const QString here = page(u"blocked.htm"_s, linkPage({{u"upper"_s, u"setup.EXE"_s},
@@ -320,55 +94,6 @@ TEST_F(GuardForm, BlockedStartPageIsNeverRequested) {
     m_form->NavigateSpecial(u"http://127.0.0.1:1/FORBIDDEN/page.htm"_s);
     EXPECT_TRUE(waitUntil([&] { return watcher.closed == 1; }));
     EXPECT_EQ(before.count(), 0);
-}
-
-TEST_F(GuardForm, EngineDownloadsNeverReachTheDiskAndShowTheDeadEnd) {
-    webtest::TinyHttpServer server;
-    server.answer(u"/file.bin"_s,
-                  webtest::httpResponse(200, "application/octet-stream", QByteArray(4096, 'x'),
-                                        "Content-Disposition: attachment; filename=file.bin\r\n"));
-    start();
-    const QString here = page(u"dl.htm"_s, linkPage({{u"dl"_s, server.url(u"/file.bin"_s)}}));
-    ASSERT_TRUE(open(here));
-    DeadEndWatcher watcher(true);
-    click(u"dl"_s);
-    ASSERT_TRUE(waitUntil([&] { return watcher.closed == 1; }));
-    settle();
-    EXPECT_EQ(pane()->LocationURL(), here);
-    EXPECT_FALSE(QFile::exists(QDir::home().filePath(u"Downloads/file.bin"_s)));
-    EXPECT_FALSE(QFile::exists(file(u"file.bin"_s)));
-}
-
-TEST_F(GuardForm, UnreachableAddressShowsTheKiosksOwnNoticeNamingIt) {
-    start();
-    const QString bad = u"http://127.0.0.1:59999/a?x=1&y=2"_s;
-    ASSERT_TRUE(open(page(u"err.htm"_s, linkPage({{u"bad"_s, bad.toHtmlEscaped()}}))));
-    click(u"bad"_s);
-    const QString notice = QUrl::fromLocalFile(file(u"err_Page.htm"_s)).toString();
-    ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == notice && idle(); }));
-    const QString text = platform::fromCp932(readFile(file(u"err_Page.htm"_s)));
-    EXPECT_EQ(text.count(u"\r\n"_s), 49);
-    EXPECT_TRUE(text.contains(u">http://127.0.0.1:59999/a?x=1&amp;y=2<"_s)) << text.toStdString();
-    EXPECT_TRUE(evaluate(u"document.body.innerText"_s).toString().contains(bad));
-    EXPECT_EQ(evaluate(u"document.title"_s).toString(), u"PellaroＷｅｂよりお知らせ"_s);
-    // The visitor's click and the notice itself are both in the log.
-    const QString log = logText();
-    EXPECT_TRUE(log.contains(u","_s + bad + u"\r\n"_s)) << log.toStdString();
-    EXPECT_TRUE(log.contains(u","_s + notice + u"\r\n"_s)) << log.toStdString();
-}
-
-TEST_F(GuardForm, CraftedAddressOnTheNoticeStaysText) {
-    start();
-    // As the URL window hands over what was typed: raw, nothing percent-encoded.
-    const QString crafted =
-        u"http://x/\"><img src=none onerror=\"location.href='event:menuleft'\">"_s;
-    m_form->WriteErrorPage(crafted);
-    const QString notice = QUrl::fromLocalFile(file(u"err_Page.htm"_s)).toString();
-    ASSERT_TRUE(open(notice));
-    settle(500);
-    EXPECT_FALSE(m_form->menuOnLeft()) << "script from the address ran in the kiosk's page";
-    EXPECT_EQ(evaluate(u"document.images.length"_s).toInt(), 0);
-    EXPECT_TRUE(evaluate(u"document.body.innerText"_s).toString().contains(crafted));
 }
 
 TEST_F(GuardForm, NewWindowsOpenInTheMainPane) {
@@ -479,21 +204,6 @@ TEST_F(GuardForm, MenuButtonsFollowTheBrowser) {
     EXPECT_TRUE(waitUntil([&] { return button(1)->isEnabled(); }));
 }
 
-TEST_F(GuardForm, RefusedHandOverIsRetriedOnceAfter300Ms) {
-    start();
-    QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
-    ASSERT_TRUE(open(page(
-        u"w.htm"_s,
-        linkPage({}, u"<button id=\"m\" onclick=\"window.open('mailto:a@b')\">m</button>"_s))));
-    before.clear();
-    click(u"m"_s);
-    settle(1200);
-    QStringList seen;
-    for (const auto& args : before)
-        seen << args.at(0).toString();
-    EXPECT_EQ(seen.count(u"mailto:a@b"_s), 2) << seen.join(u' ').toStdString();
-}
-
 TEST_F(GuardForm, RefusedNavigationLeavesThePageWorking) {
     start();
     ASSERT_TRUE(open(page(
@@ -524,19 +234,4 @@ TEST_F(GuardForm, PseudoAddressesOfNavigateSpecial) {
     const QString maintenance = QUrl::fromLocalFile(file(u"html/sample.htm"_s)).toString();
     m_form->NavigateSpecial(u"Http://Mnt"_s);
     EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL() == maintenance && idle(); }));
-}
-
-TEST_F(GuardForm, NoticeThatCannotBeWrittenOrShownIsNotAskedForAgainAndAgain) {
-    start();
-    // The notice's place leads nowhere: it can be neither written nor loaded.
-    ASSERT_TRUE(QFile::link(u"/nonexistent-folder/err_Page.htm"_s, file(u"err_Page.htm"_s)));
-    QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
-    ASSERT_TRUE(open(page(u"e.htm"_s, linkPage({{u"bad"_s, u"http://127.0.0.1:59999/"_s}}))));
-    before.clear();
-    click(u"bad"_s);
-    settle(2500);
-    int notices = 0;
-    for (const auto& args : before)
-        notices += args.at(0).toString().endsWith(u"/err_Page.htm"_s) ? 1 : 0;
-    EXPECT_EQ(notices, 1);
 }
