@@ -116,6 +116,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createControls();
@@ -203,6 +204,7 @@ private:
     int m_idleCount = 0;
     int m_logoFrame = 2;
     int m_logoFrameCount = 0;
+    bool m_statusSliding = false;
     bool m_shutdownDone = false;
     PageHook* m_pageHook = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "kiosk/layout/design.h"
 #include "kiosk/system/program_launch.h"
 #include "kiosk/system/system_commands.h"
-#include "kiosk/window/kiosk_module.h"
 #include "kiosk/window/picture_button.h"
 #include "kiosk/window/status_bar_panel.h"
 #include "platform/web/browser_pane.h"
@@ -104,10 +103,13 @@ void KioskForm::statusTick() {
     // The bar moves in twips, a third of a pixel per step, so its position is kept here
     // rather than read back from the widget.
     int top = design::ToTwips(m_statusBar1->y());
-    const int screenHeight = kiosk_module::ScreenHeight();
+    // The window covers the screen; its own height is where the bar is out of sight even
+    // when the window manager gave it less.
+    const int screenHeight = design::ToTwips(height());
     const auto takenOver = [this] {
         return m_statusTicks == 0 || m_startupPending || m_shutdownDone;
     };
+    m_statusSliding = true;
     while (!takenOver()) {
         if (!tick::WaitForTick(tick::StatusBar, takenOver))
             break;
@@ -117,8 +119,27 @@ void KioskForm::statusTick() {
         if (step.gone)
             break;
     }
+    m_statusSliding = false;
     // A download that started during the slide has already put the bar back and shown it;
     // hiding it now would leave that download without its bar.
     if (!takenOver())
         HideStatusBar();
+}
+
+void KioskForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The window may reach the screen's size only after the first page has placed the bar; a
+    // bar left at the old bottom edge would show across the page and take long to slide away.
+    if (m_statusSliding || !m_statusBar1)
+        return;
+    const bool barShown = m_statusBar1->isVisibleTo(this);
+    const bool progressShown = m_progressBar1->isVisibleTo(this);
+    const bool holding = m_tmrStatus.isActive();
+    const int ticks = m_statusTicks;
+    HideStatusBar();
+    m_statusTicks = ticks;
+    if (holding)
+        m_tmrStatus.start();
+    m_statusBar1->setVisible(barShown);
+    m_progressBar1->setVisible(progressShown);
 }
