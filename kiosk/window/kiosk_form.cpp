@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 constexpr int ButtonNormal = 0;
 constexpr int ButtonPressed = 1;
@@ -111,7 +113,7 @@ void KioskForm::createControls() {
 }
 
 bool KioskForm::Load() {
-    telop_link::StartTelopIfMissing(m_programFolder);
+    startTelopAfterStartPage();
 
     m_startupPending = true;
     m_savedDoubleClickTime = platform::DoubleClickTime();
@@ -169,6 +171,22 @@ bool KioskForm::Load() {
     raise();
     activateWindow();
     return !m_shutdownDone;
+}
+
+void KioskForm::startTelopAfterStartPage() {
+    // Captions are only needed once pages show. Started at once, the caption server would
+    // compete with the engine for the processor while the start page loads.
+    auto started = std::make_shared<bool>(false);
+    auto start = [this, started] {
+        if (*started || m_shutdownDone)
+            return;
+        *started = true;
+        telop_link::StartTelopIfMissing(m_programFolder);
+    };
+    connect(
+        m_webBrowser1, &platform::BrowserPane::DocumentComplete, this,
+        [start](const QString&) { start(); }, Qt::SingleShotConnection);
+    QTimer::singleShot(3000, this, start);
 }
 
 bool KioskForm::InitKioskWindow() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "kiosk/guard/page_command.h"
 #include "kiosk/layout/kiosk_layout.h"
 #include "kiosk/settings/kiosk_settings.h"
-#include "kiosk/guard/page_command.h"
 #include "kiosk/skins/skin_lists.h"
 #include "kiosk/window/navigation_state.h"
 #include "videocall/terminal_parameters.h"
@@ -25,7 +25,7 @@ namespace platform {
 class BrowserPane;
 class SessionCommandRunner;
 struct PageClick;
-}
+} // namespace platform
 
 // Lumikio's only main window: the browser pane, the menu panel with its picture buttons,
 // the status and progress bars and, for maintenance, the settings and exit buttons.
@@ -74,8 +74,8 @@ public:
     bool suppressPageSound() const { return m_suppressPageSound; }
     void setSuppressPageSound(bool on) { m_suppressPageSound = on; }
     // Windows the menu opens, filled in by their owners; an empty hook does nothing.
-    std::function<void(KioskForm&)> openUrlWindow;   // clears and shows it without waiting
-    std::function<void(KioskForm&)> openPrintWindow; // modal
+    std::function<void(KioskForm&)> openUrlWindow;         // clears and shows it without waiting
+    std::function<void(KioskForm&)> openPrintWindow;       // modal
     std::function<void(KioskForm&, int)> callButtonAction; // 0 call, 1 end call
     std::function<void(const QString&)> writeAccessLog;
 
@@ -120,6 +120,7 @@ protected:
 
 private:
     void createControls();
+    void startTelopAfterStartPage();
     void connectMenu();
     void connectIdle();
     void connectNavigation();
