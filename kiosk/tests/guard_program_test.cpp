@@ -4,6 +4,7 @@
 #include "platform/cp932.h"
 #include "platform/desktop/x11_windows.h"
 #include "tests/support/private_display.h"
+#include "tests/support/shipped_settings.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -33,15 +34,8 @@ bool waitFor(const std::function<bool()>& condition, int ms) {
     return condition();
 }
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 // Links 400 x 60 pixels at the top-left of the pane, one under the other; the menu panel
 // is on the right, so the pane starts at the screen's left edge.
@@ -91,17 +85,8 @@ protected:
             {u"BtnClickSnd "_s, file(u"sound/click.wav"_s)},
             {u"DisContents "_s, u".exe;.msi"_s},
             {u"MenuPosition "_s, u"Right"_s}};
-        QStringList lines =
-            platform::fromCp932(readFile(QDir(dist).filePath(u"Default.cfg"_s))).split(u"\r\n"_s);
-        for (QString& line : lines) {
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                if (line.startsWith(it.key()) && line.indexOf(u':') == it.key().size())
-                    line = it.key() + u": "_s + it.value();
-            }
-        }
-        ASSERT_TRUE(writeFile(file(u"Default.cfg"_s), platform::toCp932(lines.join(u"\r\n"_s))));
-        ASSERT_TRUE(writeFile(file(u"cfgPath.dat"_s),
-                              platform::toCp932(file(u"Default.cfg"_s) + u"\r\n"_s)));
+        ASSERT_TRUE(test_support::InstallSettings(m_folder.path(),
+                                                  test_support::ShippedSettingsWith(dist, values)));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"DISPLAY"_s, m_display.name());

@@ -3,6 +3,7 @@
 #include "kiosk/window/kiosk_form.h"
 #include "platform/cp932.h"
 #include "platform/desktop/double_click.h"
+#include "tests/support/shipped_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,16 +19,7 @@
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
+using test_support::writeFile;
 
 // A program folder of its own for each test: pages, an empty sound path, a settings file
 // that uses the default skin of the build and a log folder inside the temporary folder.
@@ -43,28 +35,14 @@ public:
         }
         writeFile(file(QStringLiteral("WaveFilePath.txt")), QByteArray("\r\n"));
 
-        QString cfg =
-            platform::fromCp932(readFile(QDir(dist).filePath(QStringLiteral("Default.cfg"))));
         QMap<QString, QString> values = overrides;
         values.insert(QStringLiteral("LogPath "), file(QStringLiteral("log")));
         values.insert(QStringLiteral("StartupURL "), QStringLiteral("about:blank"));
-        QStringList lines = cfg.split(QStringLiteral("\r\n"));
-        for (QString& line : lines) {
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                if (line.startsWith(it.key()) && line.indexOf(u':') == it.key().size())
-                    line = it.key() + QStringLiteral(": ") + it.value();
-            }
-        }
-        writeSettings(lines.join(QStringLiteral("\r\n")));
+        test_support::InstallSettings(path(), test_support::ShippedSettingsWith(dist, values));
     }
 
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
-    void writeSettings(const QString& text) {
-        writeFile(file(QStringLiteral("Default.cfg")), platform::toCp932(text));
-        writeFile(file(QStringLiteral("cfgPath.dat")),
-                  platform::toCp932(file(QStringLiteral("Default.cfg")) + QStringLiteral("\r\n")));
-    }
 
 private:
     QTemporaryDir m_dir;

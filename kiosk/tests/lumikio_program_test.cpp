@@ -3,6 +3,7 @@
 #include "platform/cp932.h"
 #include "platform/desktop/x11_windows.h"
 #include "tests/support/private_display.h"
+#include "tests/support/shipped_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,15 +29,8 @@ bool waitFor(const std::function<bool()>& condition, int ms) {
     return condition();
 }
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 QString xwininfo(const QString& display, const QString& name) {
     QProcess p;
@@ -99,19 +93,8 @@ protected:
         values.insert(QStringLiteral("LogPath "), file(QStringLiteral("log")));
         values.insert(QStringLiteral("StartupURL "),
                       QUrl::fromLocalFile(file(QStringLiteral("html/sample.htm"))).toString());
-        QStringList lines = platform::fromCp932(readFile(dist(QStringLiteral("Default.cfg"))))
-                                .split(QStringLiteral("\r\n"));
-        for (QString& line : lines) {
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                if (line.startsWith(it.key()) && line.indexOf(u':') == it.key().size())
-                    line = it.key() + QStringLiteral(": ") + it.value();
-            }
-        }
-        ASSERT_TRUE(writeFile(file(QStringLiteral("Default.cfg")),
-                              platform::toCp932(lines.join(QStringLiteral("\r\n")))));
-        ASSERT_TRUE(writeFile(
-            file(QStringLiteral("cfgPath.dat")),
-            platform::toCp932(file(QStringLiteral("Default.cfg")) + QStringLiteral("\r\n"))));
+        ASSERT_TRUE(test_support::InstallSettings(
+            m_folder.path(), test_support::ShippedSettingsWith(m_dist, values)));
     }
 
     QProcess* start(const QStringList& args = {}) {

@@ -3,6 +3,7 @@
 // A program folder of its own for a kiosk window test: the pages of the build, a settings
 // file from the shipped one with some lines replaced, and helpers to wait in the event loop.
 #include "platform/cp932.h"
+#include "tests/support/shipped_settings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,19 +59,7 @@ public:
             values.insert(QStringLiteral("StartupURL "), pageUrl(QStringLiteral("start.htm")));
         if (!values.contains(QStringLiteral("HomeURL ")))
             values.insert(QStringLiteral("HomeURL "), pageUrl(QStringLiteral("home.htm")));
-        QStringList lines =
-            platform::fromCp932(readFile(QDir(dist).filePath(QStringLiteral("Default.cfg"))))
-                .split(QStringLiteral("\r\n"));
-        for (QString& line : lines) {
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                if (line.startsWith(it.key()) && line.indexOf(u':') == it.key().size())
-                    line = it.key() + QStringLiteral(": ") + it.value();
-            }
-        }
-        writeFile(file(QStringLiteral("Default.cfg")),
-                  platform::toCp932(lines.join(QStringLiteral("\r\n"))));
-        writeFile(file(QStringLiteral("cfgPath.dat")),
-                  platform::toCp932(file(QStringLiteral("Default.cfg")) + QStringLiteral("\r\n")));
+        test_support::InstallSettings(path(), test_support::ShippedSettingsWith(dist, values));
     }
 
     QString path() const { return m_dir.path(); }

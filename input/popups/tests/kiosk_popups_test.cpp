@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/web/browser_pane.h"
 #include "platform/web/tests/pane_fixture.h"
+#include "tests/support/shipped_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,14 +66,8 @@ protected:
                                             {u"HomeURL "_s, m_start},
                                             {u"BtnClickSnd "_s, QString()},
                                             {u"HPClickSnd "_s, QString()}};
-        QStringList lines =
-            platform::fromCp932(readFile(QDir(dist).filePath(u"Default.cfg"_s))).split(u"\r\n"_s);
-        for (QString& line : lines)
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                if (line.startsWith(it.key()) && line.indexOf(u':') == it.key().size())
-                    line = it.key() + u": "_s + it.value();
-        writeFile(file(u"Default.cfg"_s), platform::toCp932(lines.join(u"\r\n"_s)));
-        writeFile(file(u"cfgPath.dat"_s), platform::toCp932(file(u"Default.cfg"_s) + u"\r\n"_s));
+        test_support::InstallSettings(m_dir.path(),
+                                      test_support::ShippedSettingsWith(dist, values));
 
         m_form = std::make_unique<KioskForm>(m_dir.path(), QString());
         m_popups = std::make_unique<KioskPopups>(*m_form);

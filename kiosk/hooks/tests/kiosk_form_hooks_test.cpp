@@ -7,6 +7,7 @@
 #include "platform/cp932.h"
 #include "platform/web/browser_pane.h"
 #include "platform/web/tests/pane_fixture.h"
+#include "tests/support/shipped_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,9 +40,6 @@ protected:
         wave.write("\r\n");
         wave.close();
 
-        QFile in(dist + u"/Default.cfg"_s);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        QStringList lines = platform::fromCp932(in.readAll()).split(u"\r\n"_s);
         const QMap<QString, QString> values{
             {u"LogPath "_s, m_dir.filePath(u"log"_s)},
             {u"StartupURL "_s, QUrl::fromLocalFile(m_dir.filePath(u"html/field.htm"_s)).toString()},
@@ -50,19 +48,8 @@ protected:
                       : QString()},
             {u"rBtnClick "_s, rightClick},
         };
-        for (QString& line : lines) {
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                if (line.startsWith(it.key()) && line.indexOf(u':') == it.key().size())
-                    line = it.key() + u": "_s + it.value();
-            }
-        }
-        QFile out(m_dir.filePath(u"Default.cfg"_s));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(platform::toCp932(lines.join(u"\r\n"_s)));
-        out.close();
-        QFile pointer(m_dir.filePath(u"cfgPath.dat"_s));
-        ASSERT_TRUE(pointer.open(QIODevice::WriteOnly));
-        pointer.write(platform::toCp932(m_dir.filePath(u"Default.cfg"_s) + u"\r\n"_s));
+        ASSERT_TRUE(test_support::InstallSettings(m_dir.path(),
+                                                  test_support::ShippedSettingsWith(dist, values)));
     }
 
     // Starts the kiosk and waits for its start page.
