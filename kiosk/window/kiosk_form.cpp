@@ -129,14 +129,11 @@ bool KioskForm::Load() {
         m_savedDoubleClickTime = 500;
     platform::SetDoubleClickTime(1);
 
-    m_popupOpacity = 255;
     m_settings.DisContents = QStringList{QString()};
 
     m_wait = new WaitForm(QRgb(0x000000), this);
     m_wait->open();
     QCoreApplication::processEvents();
-
-    m_windowsVersionCode = kiosk_module::WindowsVersionCode();
 
     if (!InitKioskWindow())
         return false;

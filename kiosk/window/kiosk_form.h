@@ -198,9 +198,7 @@ private:
     int m_browserHeight = 0;
     int m_browserWidth = 0;
     int m_savedDoubleClickTime = 500;
-    int m_windowsVersionCode = 0;
     bool m_settingsCancelled = false;
-    int m_popupOpacity = 255;
     int m_statusTicks = 0;
     int m_idleCount = 0;
     int m_logoFrame = 2;
