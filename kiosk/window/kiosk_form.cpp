@@ -194,7 +194,8 @@ bool KioskForm::InitKioskWindow() {
     settings::ReadHooks hooks;
     hooks.skinPathRead = [this](int index) { skins::LoadSkin(index, m_skins, m_settings); };
     hooks.pumpEvents = [] { QCoreApplication::processEvents(); };
-    const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath};
+    const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath,
+                                            m_programFolder};
     const QString path = settings::ReadSettingsPath(m_programFolder);
     if (!settings::ReadSettings(path, m_settings, hooks, context)) {
         if (m_commandLine.trimmed() == QStringLiteral("Setting") && openSettingsEditor) {
