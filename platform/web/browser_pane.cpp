@@ -79,6 +79,9 @@ BrowserPane::~BrowserPane() = default;
 bool BrowserPane::Navigate(const QString& url) {
     return m_page->navigateTo(url);
 }
+std::optional<QString> BrowserPane::navigationRequester() const {
+    return m_page->navigationRequester();
+}
 bool BrowserPane::GoBack() {
     return m_page->goBack();
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QPrinter;
 class QWebEngineView;
@@ -53,6 +54,12 @@ public:
     QString LocationURL() const;
     bool canGoBack() const;
     bool canGoForward() const;
+
+    // While BeforeNavigate2 runs: the page that asked for the navigation. Nothing when the
+    // kiosk asked through Navigate(); for the main frame's navigations the page shown then
+    // (the page whose link or script it is); empty for a frame's own navigation, whose
+    // document the engine does not name.
+    std::optional<QString> navigationRequester() const;
 
     // New windows of this pane's pages (target=_blank, window.open) are given to hidden,
     // whose BeforeNavigate2 then sees their first navigation. Without a catcher (nullptr)

@@ -84,6 +84,7 @@ bool KioskPage::navigateTo(const QString& text) {
     if (deferIfBusy([this, text] { navigateTo(text); }))
         return true;
     bool cancel = false;
+    m_requester.reset();
     emit beforeNavigate(text, &cancel);
     if (cancel)
         return true;
@@ -139,7 +140,12 @@ bool KioskPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     bool cancel = false;
     {
         CallbackScope scope(m_callbackDepth);
+        // A frame's own navigation, or a server's redirect: the engine does not say which
+        // document asked.
+        m_requester =
+            isMainFrame && type != NavigationTypeRedirect ? this->url().toString() : QString();
         emit beforeNavigate(url.toString(), &cancel);
+        m_requester.reset();
     }
     // Accepting an unknown scheme would hand it to the desktop's URL handler.
     if (cancel || !isLoadableScheme(url))
