@@ -266,6 +266,36 @@ TEST_F(GuardForm, RefusedNavigationLeavesThePageWorking) {
     EXPECT_TRUE(waitUntil([&] { return m_keyboardOpened == 1; }, 3000));
 }
 
+// Navigations that pass the guard but load no page (an address the pane does not open, a
+// frame's load after the page has loaded): no load ends, so the clock and the page's
+// listeners come back at once, as after a refusal.
+TEST_F(GuardForm, NavigationsThatLoadNoPageGiveTheIdleClockAndThePageBack) {
+    start();
+    page(u"framed.htm"_s, linkPage({}));
+    const QString here =
+        page(u"links.htm"_s,
+             linkPage({{u"mail"_s, u"mailto:visitor@example.com"_s},
+                       {u"tel"_s, u"tel:0312345678"_s},
+                       {u"odd"_s, u"kiosk-unknown:thing"_s},
+                       {u"frame"_s, u"framed.htm"_s}},
+                      u"<iframe name=\"f\" style=\"height:60px\"></iframe>"
+                      u"<input id=\"field\">"_s)
+                 .replace(u"href=\"framed.htm\""_s, u"href=\"framed.htm\" target=\"f\""_s));
+    ASSERT_TRUE(open(here));
+    for (const QString& id : {u"mail"_s, u"tel"_s, u"odd"_s, u"frame"_s}) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(m_form->idleClockRunning());
+        QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
+        click(id);
+        ASSERT_TRUE(waitUntil([&] { return before.count() > 0; }));
+        EXPECT_TRUE(waitUntil([&] { return m_form->idleClockRunning(); }, 3000));
+        m_keyboardOpened = 0;
+        click(u"field"_s);
+        EXPECT_TRUE(waitUntil([&] { return m_keyboardOpened == 1; }, 3000));
+        EXPECT_EQ(pane()->LocationURL(), here);
+    }
+}
+
 TEST_F(GuardForm, PseudoAddressesOfNavigateSpecial) {
     start();
     QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);

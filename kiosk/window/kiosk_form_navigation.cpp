@@ -60,6 +60,14 @@ void KioskForm::connectNavigation() {
         if (!m_nav.docSinks[0].isEmpty())
             ResetIdle();
     });
+    // A navigation let through that loads no page: nothing will end a load, so the page
+    // shown keeps its listeners and the idle clock runs again, as after a refusal.
+    connect(pane1, &BrowserPane::NavigationWithoutLoad, this, [this] {
+        m_nav.docSinks = m_nav.sinksBeforeNavigation;
+        m_docSlot = m_nav.docSlotBeforeNavigation;
+        if (!m_nav.loading)
+            ResumeIdle();
+    });
     // The engine has refused the file already; the visitor learns that it is not for them.
     connect(pane1, &BrowserPane::FileDownload, this, &KioskForm::showDeadEnd);
     connect(pane2, &BrowserPane::FileDownload, this, &KioskForm::showDeadEnd);
@@ -163,6 +171,8 @@ void KioskForm::webBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
         runPageCommand(decision.command);
         return;
     case guard::Verdict::Proceed:
+        m_nav.sinksBeforeNavigation = sinks;
+        m_nav.docSlotBeforeNavigation = docSlot;
         if (m_logNextNavigation)
             WriteAccessLog(url);
         m_logNextNavigation = false;

@@ -52,6 +52,7 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     connect(m_page, &KioskPage::documentWheel, this, &BrowserPane::DocumentWheel);
     connect(m_page, &KioskPage::documentMouseMove, this, &BrowserPane::DocumentMouseMove);
     connect(m_page, &KioskPage::fileDownload, this, &BrowserPane::FileDownload);
+    connect(m_page, &KioskPage::navigationWithoutLoad, this, &BrowserPane::NavigationWithoutLoad);
     connect(m_page, &QWebEnginePage::linkHovered, this, &BrowserPane::StatusTextChange);
     connect(m_view, &QWebEngineView::printRequested, this, &BrowserPane::PrintRequested);
     connect(

@@ -127,6 +127,10 @@ signals:
     void DocumentWheel();
     // At most one every 250 ms while the pointer moves over a page.
     void DocumentMouseMove();
+    // A navigation that BeforeNavigate2 let through brings no DownloadBegin/DownloadComplete
+    // of the page: a frame's load, an address the pane never loads (mailto:, tel:, unknown
+    // schemes) or one the engine ended before it began.
+    void NavigationWithoutLoad();
     // A page offered a file to download; it was refused and nothing was written.
     void FileDownload(const QString& url);
     void inputWidgetChanged(QWidget* widget);

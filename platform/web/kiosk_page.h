@@ -53,6 +53,7 @@ signals:
     void documentWheel();
     void documentMouseMove();
     void fileDownload(const QString& url);
+    void navigationWithoutLoad();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
