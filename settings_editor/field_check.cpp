@@ -147,9 +147,12 @@ std::vector<Row> rows() {
 
 } // namespace
 
-std::optional<FieldError> FindFieldError(const EditorFields& fields) {
+std::optional<FieldError> FindFieldError(const EditorFields& fields, const QString& programFolder) {
+    EditorFields checked = fields;
+    if (checked.txtLogFilePath.trimmed().isEmpty() && !programFolder.isEmpty())
+        checked.txtLogFilePath = programFolder;
     for (const Row& row : rows()) {
-        if (!row.passes(fields))
+        if (!row.passes(checked))
             return FieldError{QString::fromUtf16(row.page), row.item};
     }
     return std::nullopt;

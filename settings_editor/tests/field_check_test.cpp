@@ -115,6 +115,16 @@ TEST_F(FieldCheck, BlankOptionalFieldsPass) {
     EXPECT_EQ(FindFieldError(f), std::nullopt);
 }
 
+// As the kiosk's start-up check: a blank log folder is the program folder.
+TEST_F(FieldCheck, ABlankLogFolderIsCheckedInTheProgramFolder) {
+    EditorFields f = fixture->fields();
+    f.txtLogFilePath = u" "_s;
+    const auto error = FindFieldError(f, fixture->path(u"missing/program"_s));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->item, u"ファイルパス"_s);
+    EXPECT_EQ(FindFieldError(f, fixture->root()), std::nullopt);
+}
+
 TEST_F(FieldCheck, TheFirstFailingRowIsReported) {
     EditorFields f = fixture->fields();
     f.txtATRX_Wait.clear();
