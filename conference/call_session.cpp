@@ -49,6 +49,12 @@ bool CallSession::listen(const QHostAddress& address, quint16 port) {
     return m_server.listen(address, port);
 }
 
+void CallSession::setVideoSending(bool on) {
+    m_sendVideo = on;
+    if (m_media)
+        m_media->setVideoSending(on);
+}
+
 bool CallSession::IsDottedAddress(const QString& address) {
     static const QRegularExpression shape(
         QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
@@ -120,6 +126,7 @@ bool CallSession::prepareMedia() {
     m_media = m_mediaFactory();
     if (!m_media || !m_socket || !m_media->prepare(m_socket->localAddress()))
         return false;
+    m_media->setVideoSending(m_sendVideo);
     connect(m_media.get(), &platform::media::MediaCall::remoteFrame, this,
             &CallSession::remoteFrame);
     connect(m_media.get(), &platform::media::MediaCall::remoteSilent, this, [this] {
@@ -336,8 +343,11 @@ void CallSession::onSocketGone() {
 }
 
 void CallSession::send(const SetupMessage& message) {
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(FormatSetupMessage(message));
+        // Straight to the kernel: a hang-up may be the program's last act.
+        m_socket->flush();
+    }
 }
 
 void CallSession::sendAndClose(SetupKind kind, const QString& reason) {

@@ -160,6 +160,7 @@ public:
     bool prepare(const QHostAddress& local) override;
     MediaPorts localPorts() const override { return m_ports; }
     bool start(const QHostAddress& remote, const MediaPorts& remotePorts) override;
+    void setVideoSending(bool on) override;
     void stop() override;
     QString error() const override { return m_error; }
 
@@ -199,6 +200,7 @@ private:
     bool m_silentReported = false;
     FrameMailbox m_mailbox;
     QString m_stampLog;
+    bool m_sendVideo = true;
 };
 
 class GstLocalCapture final : public LocalCapture {
@@ -515,12 +517,25 @@ bool GstMediaCall::start(const QHostAddress& remote, const MediaPorts& peer) {
         return false;
     }
     m_appsrc = byName(m_pipeline, "vsrc");
-    m_capture.addTarget(m_appsrc);
+    if (m_sendVideo)
+        m_capture.addTarget(m_appsrc);
     m_startMs = steadyMs();
     m_lastPacketMs.store(0);
     m_silentReported = false;
     m_watch.start();
     return true;
+}
+
+void GstMediaCall::setVideoSending(bool on) {
+    if (on == m_sendVideo)
+        return;
+    m_sendVideo = on;
+    if (!m_appsrc)
+        return;
+    if (on)
+        m_capture.addTarget(m_appsrc);
+    else
+        m_capture.removeTarget(m_appsrc);
 }
 
 void GstMediaCall::checkRemote() {
