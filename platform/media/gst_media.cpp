@@ -439,9 +439,9 @@ bool GstMediaCall::start(const QHostAddress& remote, const MediaPorts& peer) {
         " appsrc name=vsrc is-live=true do-timestamp=true format=time max-bytes=2000000 "
         "caps=\"" +
         QByteArray(kRawCaps) + "\"" +
-        " ! queue leaky=downstream max-size-buffers=2 ! vp8enc deadline=1 cpu-used=8 "
+        " ! queue leaky=downstream max-size-buffers=2 ! vp8enc deadline=1 cpu-used=16 "
         "end-usage=cbr target-bitrate=1500000 lag-in-frames=0 keyframe-max-dist=60 "
-        "error-resilient=default threads=2 ! rtpvp8pay pt=96 ! rb.send_rtp_sink_0"
+        "error-resilient=default threads=1 ! rtpvp8pay pt=96 ! rb.send_rtp_sink_0"
         " rb.send_rtp_src_0" +
         out("vrtpout", peer.videoRtp) + " rb.send_rtcp_src_0" + out("vrtcpout", peer.videoRtcp) +
         // The peer's picture in.
