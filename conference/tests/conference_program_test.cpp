@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <signal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +73,7 @@ public:
     }
     ~Station() {
         if (m_program.state() != QProcess::NotRunning) {
+            signal(SIGCONT);
             m_program.terminate();
             if (!m_program.waitForFinished(5000))
                 m_program.kill();
@@ -79,6 +81,7 @@ public:
         }
     }
     bool running() const { return m_program.state() == QProcess::Running; }
+    void signal(int number) { ::kill(pid_t(m_program.processId()), number); }
     bool finished() const { return m_program.state() == QProcess::NotRunning; }
 
     // One step of the drive helper on this display; its output.
@@ -208,6 +211,37 @@ TEST_F(ConferenceProgram, ClosingOneProgramEndsTheCallOnTheOther) {
     EXPECT_TRUE(waitUntil([&] { return callee->finished(); }));
     EXPECT_TRUE(caller->drive({u"wait"_s, kNoCall}));
     EXPECT_FALSE(caller->has(kNotice)); // it said goodbye
+}
+
+TEST_F(ConferenceProgram, APeerThatDiesEndsTheCallWithANotice) {
+    connectCall();
+    callee->signal(SIGKILL);
+    EXPECT_TRUE(caller->drive({u"wait"_s, kNotice}));
+    EXPECT_TRUE(caller->drive({u"wait"_s, kNoCall}));
+}
+
+TEST_F(ConferenceProgram, APeerWhosePicturesStopIsDroppedThoughItsConnectionStays) {
+    connectCall();
+    callee->signal(SIGSTOP); // the connection stays open, nothing comes any more
+    EXPECT_TRUE(caller->drive({u"wait"_s, kNotice}));
+    EXPECT_TRUE(caller->drive({u"wait"_s, kNoCall}));
+    // Woken again, the frozen side learns that the call is over.
+    callee->signal(SIGCONT);
+    EXPECT_TRUE(callee->drive({u"wait"_s, kNoCall}));
+}
+
+TEST_F(ConferenceProgram, ClosedWindowsLeaveNoCaptionBehind) {
+    ASSERT_TRUE(caller->menu({u"ctrl+n"_s}));
+    ASSERT_TRUE(caller->drive({u"wait"_s, kCallDialog}));
+    // Escape closes the dialog; a hidden window with the caption would mislead the kiosk.
+    ASSERT_TRUE(caller->drive({u"focus"_s, kCallDialog}));
+    ASSERT_TRUE(caller->drive({u"keys"_s, u"escape"_s}));
+    EXPECT_TRUE(caller->drive({u"gone"_s, kCallDialog}));
+    ASSERT_TRUE(caller->menu({u"alt"_s, u"v"_s, u"m"_s}));
+    ASSERT_TRUE(caller->drive({u"wait"_s, kOwnVideo}));
+    ASSERT_TRUE(caller->drive({u"close"_s, kOwnVideo}));
+    EXPECT_TRUE(caller->drive({u"gone"_s, kOwnVideo}));
+    EXPECT_TRUE(caller->has(kNoCall)); // closing them leaves the program running
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 //   conference_drive focus CAPTION         focus it, until it has the X input focus
 //   conference_drive id CAPTION            print the window's id
 //   conference_drive close CAPTION         WM_DELETE_WINDOW to it
-//   conference_drive keys STROKE...        alt, ctrl+n, return, a letter, a digit, kp-decimal
-//   conference_drive address 10.0.0.5      digits and the pad's decimal key, as the kiosk types
+//   conference_drive keys STROKE...        alt, ctrl+n, return, escape, a letter, a digit,
+//   kp-decimal conference_drive address 10.0.0.5      digits and the pad's decimal key, as the
+//   kiosk types
 // Waits give up after 30 s (exit status 1).
 #include "platform/desktop/x11_input.h"
 #include "platform/desktop/x11_windows.h"
@@ -39,6 +40,8 @@ bool stroke(const QString& word) {
         return platform::SendKeyStroke(Qt::Key_N, Qt::ControlModifier);
     if (word == QStringLiteral("return"))
         return platform::SendKeyStroke(Qt::Key_Return);
+    if (word == QStringLiteral("escape"))
+        return platform::SendKeyStroke(Qt::Key_Escape);
     if (word == QStringLiteral("kp-decimal"))
         return platform::SendKeyStroke(Qt::Key_Period, Qt::KeypadModifier);
     if (word.size() == 1 && word[0].isLetterOrNumber())

@@ -50,8 +50,8 @@ void CallDialog::placeCall() {
     const QString address = m_address->text();
     if (address.isEmpty())
         return;
-    hide();
     emit callRequested(address);
+    close();
 }
 
 } // namespace conference

@@ -12,7 +12,7 @@ class CallDialog : public QDialog {
     Q_OBJECT
 public:
     explicit CallDialog(QWidget* parent);
-    // Shows the dialog with an empty address and gives it the keyboard.
+    // Shows the dialog and gives it the keyboard.
     void open();
     QString address() const;
 

@@ -21,8 +21,7 @@ namespace conference {
 using State = CallSession::State;
 
 ConferenceWindow::ConferenceWindow(CallSession& session, platform::media::LocalCapture& capture)
-    : m_session(session), m_capture(capture), m_remote(new VideoView),
-      m_dialog(new CallDialog(this)), m_ownVideo(new OwnVideoWindow(this)) {
+    : m_session(session), m_capture(capture), m_remote(new VideoView) {
     setWindowTitle(CaptionFor(m_session.state()));
     setCentralWidget(m_remote);
     m_remote->setFocusPolicy(Qt::StrongFocus);
@@ -40,12 +39,6 @@ ConferenceWindow::ConferenceWindow(CallSession& session, platform::media::LocalC
                 closeIncomingPrompt();
                 ShowNotice(this, FailureText(failure, peer));
             });
-    connect(m_dialog, &CallDialog::callRequested, this, [this](const QString& address) {
-        m_session.placeCall(address);
-        GiveKeyboardFocus(this);
-    });
-    connect(&m_capture, &platform::media::LocalCapture::previewFrame, &m_ownVideo->view(),
-            &VideoView::showFrame);
     // Keys and clicks of all our windows pass here first; the menu bar must not see Alt.
     qApp->installEventFilter(this);
 }
@@ -94,7 +87,7 @@ void ConferenceWindow::run(MenuCommand command) {
         break;
     case MenuCommand::NewCall:
         if (m_session.state() == State::Idle)
-            m_dialog->open();
+            openCallDialog();
         break;
     case MenuCommand::AutoAcceptOn:
         m_autoAccept->setChecked(true);
@@ -121,21 +114,37 @@ void ConferenceWindow::run(MenuCommand command) {
 
 bool ConferenceWindow::startCapture() {
     if (m_captureTried)
-        return true;
+        return m_capture.error().isEmpty();
     m_captureTried = true;
     if (m_capture.start())
         return true;
-    m_ownVideo->view().showText(QStringLiteral("カメラを開始できません"));
     qWarning("conference: %s", qPrintable(m_capture.error()));
     return false;
 }
 
-void ConferenceWindow::showOwnVideo() {
-    startCapture();
-    if (!m_ownVideo->isVisible()) {
-        m_ownVideo->move(frameGeometry().right() + 8, frameGeometry().top());
-        m_ownVideo->show();
+void ConferenceWindow::openCallDialog() {
+    if (!m_dialog) {
+        m_dialog = new CallDialog(this);
+        m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_dialog, &CallDialog::callRequested, this, [this](const QString& address) {
+            m_session.placeCall(address);
+            GiveKeyboardFocus(this);
+        });
     }
+    m_dialog->open();
+}
+
+void ConferenceWindow::showOwnVideo() {
+    if (!m_ownVideo) {
+        m_ownVideo = new OwnVideoWindow(this);
+        m_ownVideo->setAttribute(Qt::WA_DeleteOnClose);
+        if (!startCapture())
+            m_ownVideo->view().showText(QStringLiteral("カメラを開始できません"));
+        connect(&m_capture, &platform::media::LocalCapture::previewFrame, &m_ownVideo->view(),
+                &VideoView::showFrame);
+        m_ownVideo->move(frameGeometry().right() + 8, frameGeometry().top());
+    }
+    m_ownVideo->show();
     m_ownVideo->raise();
 }
 

@@ -44,6 +44,7 @@ private:
     void onIncomingCall(const QString& peer);
     void closeIncomingPrompt();
     void showOwnVideo();
+    void openCallDialog();
     bool startCapture();
     void showIdleText();
     bool belongsHere(QObject* watched) const;
@@ -51,8 +52,10 @@ private:
     CallSession& m_session;
     platform::media::LocalCapture& m_capture;
     VideoView* m_remote;
-    CallDialog* m_dialog;
-    OwnVideoWindow* m_ownVideo;
+    // Made when shown and destroyed when closed: automation looks windows up by caption,
+    // hidden ones included, so a closed window must not linger.
+    QPointer<CallDialog> m_dialog;
+    QPointer<OwnVideoWindow> m_ownVideo;
     QPointer<QMessageBox> m_incomingPrompt;
     MenuKeys m_keys;
     QAction* m_autoAccept = nullptr;
