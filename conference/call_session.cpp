@@ -313,17 +313,15 @@ void CallSession::hangUp() {
 
 void CallSession::onSocketGone() {
     // Only the current call's socket reaches here; closed ones are cut off in closeSocket.
+    // It is gone: nothing more is written to it.
+    const bool refused = m_socket && m_socket->error() == QAbstractSocket::ConnectionRefusedError;
+    closeSocket();
     switch (m_state) {
-    case State::Calling: {
-        const bool refused =
-            m_socket && m_socket->error() == QAbstractSocket::ConnectionRefusedError;
-        const bool connected = m_media != nullptr;
-        fail(refused || !connected ? Failure::Unreachable : Failure::NoAnswer);
+    case State::Calling:
+        fail(refused || !m_media ? Failure::Unreachable : Failure::NoAnswer);
         break;
-    }
     case State::Ringing: {
         const bool announced = m_haveOffer;
-        closeSocket();
         reset();
         if (announced)
             emit incomingCancelled();
