@@ -191,8 +191,12 @@ TEST_F(ConferenceProgram, ACallToAClosedPortShowsTheMessageBox) {
     ASSERT_TRUE(caller->placeCall(u"127.0.0.3"_s));
     EXPECT_TRUE(caller->drive({u"wait"_s, kNotice}));
     EXPECT_TRUE(caller->has(kNoCall));
-    // The box does not block the window: a call still goes through afterwards.
+    // The box does not block the window: a call still goes through afterwards, and the
+    // close request still ends the program.
     connectCall();
+    ASSERT_TRUE(caller->drive({u"close"_s, kConnected}));
+    EXPECT_TRUE(waitUntil([&] { return caller->finished(); }));
+    EXPECT_TRUE(callee->drive({u"wait"_s, kNoCall}));
 }
 
 TEST_F(ConferenceProgram, WithoutAutomaticAcceptTheCalleeIsAskedAndAltCUTakesTheCall) {
