@@ -11,6 +11,7 @@
 #include "platform/desktop/sound.h"
 #include "platform/file_lookup.h"
 #include "platform/web/browser_pane.h"
+#include "videocall/call_terminal.h"
 
 #include <QDir>
 #include <QPointer>
@@ -60,6 +61,14 @@ void KioskForm::connectNavigation() {
         if (!m_nav.docSinks[0].isEmpty())
             ResetIdle();
     });
+    // A navigation let through that loads no page: nothing will end a load, so the page
+    // shown keeps its listeners and the idle clock runs again, as after a refusal.
+    connect(pane1, &BrowserPane::NavigationWithoutLoad, this, [this] {
+        m_nav.docSinks = m_nav.sinksBeforeNavigation;
+        m_docSlot = m_nav.docSlotBeforeNavigation;
+        if (!m_nav.loading)
+            ResumeIdle();
+    });
     // The engine has refused the file already; the visitor learns that it is not for them.
     connect(pane1, &BrowserPane::FileDownload, this, &KioskForm::showDeadEnd);
     connect(pane2, &BrowserPane::FileDownload, this, &KioskForm::showDeadEnd);
@@ -82,12 +91,10 @@ void KioskForm::connectNavigation() {
     m_tmrUrlReTry.setInterval(300);
     m_tmrUrlReTry.setSingleShot(true);
     connect(&m_tmrUrlReTry, &QTimer::timeout, this, &KioskForm::tmrUrlReTryTimer);
-
-    writeAccessLog = [this](const QString& text) { WriteAccessLog(text); };
 }
 
 void KioskForm::NavigateSpecial(const QString& url) {
-    if (guard::IsBlocked(url, m_settings.DisContents)) {
+    if (guard::IsBlocked(url, m_context.settings().DisContents)) {
         showDeadEnd();
         return;
     }
@@ -100,8 +107,8 @@ void KioskForm::NavigateSpecial(const QString& url) {
         runSessionCommand(u"REBOOT"_s);
         break;
     case guard::SpecialAddress::Maintenance:
-        target =
-            QUrl::fromLocalFile(QDir(m_programFolder).filePath(u"html/sample.htm"_s)).toString();
+        target = QUrl::fromLocalFile(QDir(m_context.programFolder()).filePath(u"html/sample.htm"_s))
+                     .toString();
         break;
     case guard::SpecialAddress::None:
         break;
@@ -121,13 +128,17 @@ void KioskForm::webBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
 
     guard::NavigationContext context;
     context.backLinkPending = m_nav.backLinkPending;
+    const auto asking = m_webBrowser1->navigationRequester();
+    context.requestedByKiosk = !asking.has_value();
+    context.requester = askingDocument(asking.value_or(QString()));
+    context.trustedPages = {m_context.settings().StartupURL, m_context.settings().HomeURL};
     if (m_nav.lastClick && m_nav.lastClickAge.elapsed() < clickEventMilliseconds)
         context.backLinkClick =
             guard::IsBackLink(m_nav.lastClick->tagName, m_nav.lastClick->outerHtml);
     m_nav.lastClick.reset();
     context.startupPending = m_startupPending;
-    context.disContents = m_settings.DisContents;
-    context.blankPagePath = QDir(m_programFolder).filePath(u"html/blank.htm"_s);
+    context.disContents = m_context.settings().DisContents;
+    context.blankPagePath = QDir(m_context.programFolder()).filePath(u"html/blank.htm"_s);
 
     const guard::Decision decision = guard::DecideMainNavigation(url, context);
     if (decision.setBackLinkPending)
@@ -159,6 +170,8 @@ void KioskForm::webBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
         runPageCommand(decision.command);
         return;
     case guard::Verdict::Proceed:
+        m_nav.sinksBeforeNavigation = sinks;
+        m_nav.docSlotBeforeNavigation = docSlot;
         if (m_logNextNavigation)
             WriteAccessLog(url);
         m_logNextNavigation = false;
@@ -193,17 +206,21 @@ void KioskForm::runPageCommand(const guard::ParsedCommand& command) {
         SetMenuPosition(0);
         break;
     case PageCommand::GoHome:
-        NavigateSpecial(m_settings.HomeURL);
+        NavigateSpecial(m_context.settings().HomeURL);
         break;
     case PageCommand::GoHelp:
-        NavigateSpecial(m_settings.HelpURL);
+        NavigateSpecial(m_context.settings().HelpURL);
         break;
     case PageCommand::Call:
         // The call cycle waits on the network and the conference program; it must not run
         // inside the engine's navigation callback.
-        if (startCall) {
+        if (m_callTerminal) {
             QMetaObject::invokeMethod(
-                this, [this, argument = command.argument] { startCall(argument); },
+                this,
+                [this, argument = command.argument] {
+                    if (m_callTerminal)
+                        m_callTerminal->StartCall(argument);
+                },
                 Qt::QueuedConnection);
         }
         break;
@@ -222,28 +239,45 @@ void KioskForm::webBrowser1NavigateError(const QString& url, bool* cancel) {
     // Should the notice page itself fail to load (its file unwritable and missing), asking
     // for it again would loop every half second for ever.
     const QUrl failed(url);
-    if (failed.isLocalFile() && QDir::cleanPath(failed.toLocalFile()) ==
-                                    QDir::cleanPath(error_page::FilePath(m_programFolder)))
+    if (failed.isLocalFile() &&
+        QDir::cleanPath(failed.toLocalFile()) ==
+            QDir::cleanPath(error_page::FilePath(m_context.programFolder())))
         return;
     WriteErrorPage(url);
     m_tmrErrPage.start();
 }
 
+QString KioskForm::askingDocument(const QString& pageShown) const {
+    // A click names its own document, frames included; otherwise the page shown asked.
+    if (m_nav.lastClick && m_nav.lastClickAge.elapsed() < clickEventMilliseconds)
+        return m_nav.lastClick->documentUrl;
+    return pageShown;
+}
+
 void KioskForm::webBrowser2BeforeNavigate2(const QString& url, bool* cancel) {
-    m_nav.retryUrl = url;
     *cancel = true;
+    // A new window's first address reaches the main pane as the kiosk's own request, so a
+    // session command in it is judged here, by the document clicked to open the window. A
+    // window opened by a script alone may come from any frame of the page: refused.
+    if (const auto command = guard::ParsePageCommand(url);
+        command && guard::IsSessionCommand(command->command) &&
+        !guard::IsOperatorPage(askingDocument(QString()),
+                               {m_context.settings().StartupURL, m_context.settings().HomeURL}))
+        return;
+    m_nav.retryUrl = url;
     if (!m_webBrowser1->Navigate(url))
         m_tmrUrlReTry.start();
 }
 
 void KioskForm::runSessionCommand(const QString& word) {
-    kiosk_system::RunSystemCommand(word, sessionRunner ? *sessionRunner
-                                                       : kiosk_system::DefaultSessionRunner());
+    kiosk_system::RunSystemCommand(word, m_services.sessionRunner
+                                             ? *m_services.sessionRunner
+                                             : kiosk_system::DefaultSessionRunner());
 }
 
 void KioskForm::playSound(const QString& path) {
-    if (soundPlayer)
-        soundPlayer(path);
+    if (m_services.playSound)
+        m_services.playSound(path);
     else
         platform::PlaySoundFile(path);
 }
@@ -264,8 +298,8 @@ void KioskForm::showDeadEnd() {
         [this] {
             QPointer<KioskForm> self(this);
             QPointer<DeadEndForm> form =
-                new DeadEndForm(m_settings.MediaPaths[media_path::DeadEndPic], this);
-            const QString sound = m_settings.MediaPaths[media_path::DeadEndSnd];
+                new DeadEndForm(m_context.settings().MediaPaths[media_path::DeadEndPic], this);
+            const QString sound = m_context.settings().MediaPaths[media_path::DeadEndSnd];
             if (!sound.trimmed().isEmpty())
                 playSound(sound);
             ResetIdle();
