@@ -8,10 +8,10 @@
 #include "kiosk/window/dead_end_form.h"
 #include "kiosk/window/kiosk_form.h"
 #include "kiosk/window/status_bar_panel.h"
-#include "videocall/call_terminal.h"
 #include "platform/desktop/sound.h"
 #include "platform/file_lookup.h"
 #include "platform/web/browser_pane.h"
+#include "videocall/call_terminal.h"
 
 #include <QDir>
 #include <QPointer>
@@ -99,8 +99,8 @@ void KioskForm::NavigateSpecial(const QString& url) {
         runSessionCommand(u"REBOOT"_s);
         break;
     case guard::SpecialAddress::Maintenance:
-        target =
-            QUrl::fromLocalFile(QDir(m_context.programFolder()).filePath(u"html/sample.htm"_s)).toString();
+        target = QUrl::fromLocalFile(QDir(m_context.programFolder()).filePath(u"html/sample.htm"_s))
+                     .toString();
         break;
     case guard::SpecialAddress::None:
         break;
@@ -225,8 +225,9 @@ void KioskForm::webBrowser1NavigateError(const QString& url, bool* cancel) {
     // Should the notice page itself fail to load (its file unwritable and missing), asking
     // for it again would loop every half second for ever.
     const QUrl failed(url);
-    if (failed.isLocalFile() && QDir::cleanPath(failed.toLocalFile()) ==
-                                    QDir::cleanPath(error_page::FilePath(m_context.programFolder())))
+    if (failed.isLocalFile() &&
+        QDir::cleanPath(failed.toLocalFile()) ==
+            QDir::cleanPath(error_page::FilePath(m_context.programFolder())))
         return;
     WriteErrorPage(url);
     m_tmrErrPage.start();
