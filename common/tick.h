@@ -7,14 +7,7 @@
 // wait in the event loop for their own latch, so a waiting loop costs no CPU.
 namespace tick {
 
-enum Latch : int {
-    TelopScroll,
-    TelopFade,
-    KeyboardFade,
-    UrlFade,
-    StatusBar,
-    LatchCount
-};
+enum Latch : int { TelopScroll, TelopFade, KeyboardFade, UrlFade, StatusBar, LatchCount };
 
 constexpr int PeriodMs = 50;
 

@@ -107,7 +107,7 @@ KeyDelivery::KeyDelivery() : m_state(std::make_unique<State>()) {}
 
 KeyDelivery::~KeyDelivery() = default;
 
-void KeyDelivery::KeyStroke(int virtualKey, bool shift) {
+void KeyDelivery::keyStroke(int virtualKey, bool shift) {
     const auto key = key_table::Translate(virtualKey, shift);
     QWidget* target = QApplication::focusWidget();
     if (!key || !target)
@@ -125,7 +125,7 @@ void KeyDelivery::KeyStroke(int virtualKey, bool shift) {
     sendPlainStroke(s, target, *key, shift);
 }
 
-bool KeyDelivery::Synthesising() const {
+bool KeyDelivery::synthesising() const {
     return m_state->synthesising > 0;
 }
 
@@ -136,15 +136,15 @@ void KeyDelivery::SetImeOpen(int state) {
     sendComposition(s, s.lastPage, s.method.setOpen(state == ime::OpenIme));
 }
 
-bool KeyDelivery::ImeOpen() const {
+bool KeyDelivery::imeOpen() const {
     return m_state->method.isOpen();
 }
 
-QString KeyDelivery::ImePreedit() const {
+QString KeyDelivery::imePreedit() const {
     return m_state->method.preedit();
 }
 
-void KeyDelivery::CommitPending() {
+void KeyDelivery::commitPending() {
     State& s = *m_state;
     if (!s.method.hasPending())
         return;
@@ -154,7 +154,7 @@ void KeyDelivery::CommitPending() {
     sendComposition(s, s.lastPage, outcome);
 }
 
-void KeyDelivery::ClickAt(const QPoint& globalPos) {
+void KeyDelivery::clickAt(const QPoint& globalPos) {
     State& s = *m_state;
     QPointer<QWidget> page = s.lastPage;
     if (!page)
@@ -165,11 +165,11 @@ void KeyDelivery::ClickAt(const QPoint& globalPos) {
         sendMouse(s, page, QEvent::MouseButtonRelease, globalPos, Qt::NoButton);
 }
 
-void KeyDelivery::ClickAtLastPress() {
-    ClickAt(m_state->lastPress);
+void KeyDelivery::clickAtLastPress() {
+    clickAt(m_state->lastPress);
 }
 
-void KeyDelivery::SetLastPageWindow(QWidget* page) {
+void KeyDelivery::setLastPageWindow(QWidget* page) {
     State& s = *m_state;
     if (s.lastPage != page && s.method.hasPending())
         s.method.reset();
@@ -180,7 +180,7 @@ QWidget* KeyDelivery::LastPageWindow() const {
     return m_state->lastPage;
 }
 
-void KeyDelivery::SetLastPress(const QPoint& globalPos) {
+void KeyDelivery::setLastPress(const QPoint& globalPos) {
     m_state->lastPress = globalPos;
 }
 
@@ -192,7 +192,7 @@ int KeyDelivery::LastPressY() const {
     return m_state->lastPress.y();
 }
 
-void KeyDelivery::SetConverter(std::unique_ptr<platform::ime::KanaKanjiConverter> converter) {
+void KeyDelivery::setConverter(std::unique_ptr<platform::ime::KanaKanjiConverter> converter) {
     State& s = *m_state;
     s.converter = std::move(converter);
     s.method.setConverter(s.converter.get());

@@ -27,7 +27,6 @@ constexpr double kButtonWidthTwips = 2250;
 constexpr int kTwipsPerPixel = 15;
 const QColor kDisabledFieldColour(0xE0, 0xE0, 0xE0);
 
-
 void setBase(QWidget* w, const QColor& colour) {
     QPalette pal = w->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})

@@ -5,6 +5,7 @@
 // the idle clock counting towards a distant time-out, and the time-out off (LimitSec 0); the
 // 50 ms tick runs in both.
 //   bench_idle_cpu [seconds, default 60] [program folder, default the build's]
+#include "bench/support/cpu_sampling.h"
 #include "platform/cp932.h"
 #include "tests/support/private_display.h"
 
@@ -24,75 +25,9 @@
 
 namespace {
 
-struct ProcTimes {
-    double self = 0; // seconds of CPU, kiosk process
-    double all = 0;  // with its descendants (the engine's processes)
-};
-
-// utime + stime of every process, keyed by pid, with the parent of each.
-struct ProcEntry {
-    qint64 parent = 0;
-    double cpu = 0;
-};
-
-std::map<qint64, ProcEntry> readProcesses() {
-    std::map<qint64, ProcEntry> out;
-    const double hz = double(sysconf(_SC_CLK_TCK));
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& name : pids) {
-        bool ok = false;
-        const qint64 pid = name.toLongLong(&ok);
-        if (!ok)
-            continue;
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = f.readAll();
-        // The command name may hold spaces; the fields after it are fixed.
-        const int close = line.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (fields.size() < 13)
-            continue;
-        // After ")": state(0) ppid(1) ... utime(11) stime(12).
-        out[pid] = {fields[1].toLongLong(), (fields[11].toDouble() + fields[12].toDouble()) / hz};
-    }
-    return out;
-}
-
-ProcTimes timesOf(qint64 root) {
-    const std::map<qint64, ProcEntry> procs = readProcesses();
-    ProcTimes t;
-    for (const auto& [pid, entry] : procs) {
-        qint64 p = pid;
-        for (int depth = 0; depth < 20 && p > 1; ++depth) {
-            if (p == root) {
-                t.all += entry.cpu;
-                if (pid == root)
-                    t.self += entry.cpu;
-                break;
-            }
-            const auto it = procs.find(p);
-            if (it == procs.end())
-                break;
-            p = it->second.parent;
-        }
-    }
-    return t;
-}
-
-bool copyFolder(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
+using bench::CopyFolder;
+using bench::ProcTimes;
+using bench::TimesOf;
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -134,7 +69,7 @@ bool prepareFolder(const QString& folder, int limitSec) {
 bool measure(const QString& dist, const QString& display, int limitSec, int seconds,
              ProcTimes& used, double& wall) {
     QTemporaryDir dir;
-    if (!dir.isValid() || !copyFolder(dist, dir.path()) || !prepareFolder(dir.path(), limitSec))
+    if (!dir.isValid() || !CopyFolder(dist, dir.path()) || !prepareFolder(dir.path(), limitSec))
         return false;
     QProcess kiosk;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -149,11 +84,11 @@ bool measure(const QString& dist, const QString& display, int limitSec, int seco
         return false;
     // Engine start, first page, status-bar slide: all over well within this.
     QThread::sleep(12);
-    const ProcTimes before = timesOf(kiosk.processId());
+    const ProcTimes before = TimesOf(kiosk.processId());
     QElapsedTimer clock;
     clock.start();
     QThread::sleep(seconds);
-    const ProcTimes after = timesOf(kiosk.processId());
+    const ProcTimes after = TimesOf(kiosk.processId());
     wall = clock.elapsed() / 1000.0;
     const bool alive = kiosk.state() == QProcess::Running;
     kiosk.terminate();

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     window.activateWindow();
     pane->inputWidget()->setFocus();
     key_delivery::KeyDelivery delivery;
-    delivery.SetLastPageWindow(pane->inputWidget());
+    delivery.setLastPageWindow(pane->inputWidget());
     evaluate(*pane, u"document.getElementById('f').focus()"_s);
 
     const QRect field(12, 12, 776, 56);
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
                 evaluate(*pane, u"document.getElementById('f').value = ''"_s);
                 delivery.SetImeOpen(series.ime ? ime::OpenIme : ime::CloseIme);
                 for (const char* p = series.prefix; p && *p; ++p)
-                    delivery.KeyStroke(*p);
+                    delivery.keyStroke(*p);
                 waitFor([] { return false; }, 60);
             }
             const QImage before = view->grabFramebuffer().copy(field);
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
                             : series.ime    ? "AIUEO"[i % 5]
                                             : 'A' + i % 26;
             const qint64 start = clock.nsecsElapsed();
-            delivery.KeyStroke(key);
+            delivery.keyStroke(key);
             // Event-driven: after each drawn frame, look at the field once.
             QEventLoop loop;
             QTimer timeout;

@@ -7,6 +7,7 @@
 // touch; a password field touched (caret, no keyboard); the text field touched (keyboard and
 // caret); the text field and then the page beside it touched (keyboard, no caret).
 //   bench_keyboard_idle_cpu [seconds, default 30] [program folder, default the build's]
+#include "bench/support/cpu_sampling.h"
 #include "platform/cp932.h"
 #include "tests/support/private_display.h"
 
@@ -27,48 +28,9 @@
 
 namespace {
 
-struct ProcTimes {
-    double self = 0; // kiosk process
-    double all = 0;  // with the engine's processes
-};
-
-ProcTimes timesOf(qint64 root) {
-    struct Entry {
-        qint64 parent = 0;
-        double cpu = 0;
-    };
-    std::map<qint64, Entry> procs;
-    const double hz = double(sysconf(_SC_CLK_TCK));
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const qint64 pid = name.toLongLong(&ok);
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!ok || !f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = f.readAll();
-        const int close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (close < 0 || fields.size() < 13)
-            continue;
-        procs[pid] = {fields[1].toLongLong(), (fields[11].toDouble() + fields[12].toDouble()) / hz};
-    }
-    ProcTimes t;
-    for (const auto& [pid, entry] : procs) {
-        for (qint64 p = pid, depth = 0; depth < 20 && p > 1; ++depth) {
-            if (p == root) {
-                t.all += entry.cpu;
-                if (pid == root)
-                    t.self += entry.cpu;
-                break;
-            }
-            const auto it = procs.find(p);
-            if (it == procs.end())
-                break;
-            p = it->second.parent;
-        }
-    }
-    return t;
-}
+using bench::CopyFolder;
+using bench::ProcTimes;
+using bench::TimesOf;
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -78,14 +40,8 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 // The shipped settings with a page holding one text field in the upper half of the screen,
 // and no idle time-out.
 bool prepareFolder(const QString& dist, const QString& folder) {
-    QDirIterator it(dist, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(folder).filePath(QDir(dist).relativeFilePath(source));
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(source, target))
-            return false;
-    }
+    if (!CopyFolder(dist, folder))
+        return false;
     QFile in(QDir(folder).filePath(QStringLiteral("Default.cfg")));
     if (!in.open(QIODevice::ReadOnly))
         return false;
@@ -176,11 +132,11 @@ Outcome measure(const QString& dist, const QString& display, const Run& run, int
         if (found.trimmed().isEmpty())
             outcome = Outcome::NoKeyboard;
     }
-    const ProcTimes before = timesOf(kiosk.processId());
+    const ProcTimes before = TimesOf(kiosk.processId());
     QElapsedTimer clock;
     clock.start();
     QThread::sleep(seconds);
-    const ProcTimes after = timesOf(kiosk.processId());
+    const ProcTimes after = TimesOf(kiosk.processId());
     wall = clock.elapsed() / 1000.0;
     if (kiosk.waitForFinished(100))
         outcome = Outcome::Died;

@@ -2,13 +2,13 @@
 #include "keyboard_form.h"
 
 #include "common/bgr_colour.h"
+#include "common/kiosk_module.h"
 #include "input/common/fade_window.h"
 #include "input/common/pad_key.h"
 #include "input/common/popup_host.h"
 #include "input/input_method.h"
 #include "input/keyboard/key_tables.h"
 #include "input/keyboard/keyboard_layout.h"
-#include "common/kiosk_module.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,7 +18,6 @@
 namespace {
 constexpr int KindSmall = 0;
 constexpr int KindLarge = 19;
-
 
 bool isPageButton(int i) {
     return i >= keyboard::PageButton2 && i <= keyboard::PageButton6;

@@ -57,17 +57,17 @@ protected:
         field.setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), &field);
-        delivery.SetConverter(std::make_unique<FakeConverter>());
-        delivery.SetLastPageWindow(&field);
+        delivery.setConverter(std::make_unique<FakeConverter>());
+        delivery.setLastPageWindow(&field);
         field.installEventFilter(&recorder);
     }
     void TearDown() override {
         delivery.SetImeOpen(1);
-        delivery.SetLastPageWindow(nullptr);
+        delivery.setLastPageWindow(nullptr);
     }
     void type(const char* letters) {
         for (const char* p = letters; *p; ++p)
-            delivery.KeyStroke(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p);
+            delivery.keyStroke(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p);
     }
 
     key_delivery::KeyDelivery delivery;
@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(KeyDelivery, ShiftedStrokeIsShiftDownKeyDownKeyUpShiftUp) {
-    delivery.KeyStroke(vk::Oem6, true);
+    delivery.keyStroke(vk::Oem6, true);
     ASSERT_EQ(recorder.seen.size(), 4u);
     EXPECT_EQ(recorder.seen[0].key, Qt::Key_Shift);
     EXPECT_EQ(recorder.seen[0].type, QEvent::KeyPress);
@@ -99,7 +99,7 @@ TEST_F(KeyDelivery, PageFiveSymbolsTypeTheirCharacters) {
         {vk::Oem5, false},     {vk::Oem3, false},    {vk::Oem7, true}, {vk::Oem102, true},
         {vk::Multiply, false}, {'7', false}};
     for (auto [code, shift] : strokes)
-        delivery.KeyStroke(code, shift);
+        delivery.keyStroke(code, shift);
     EXPECT_EQ(field.text(), u"};!?\\@~_*7"_s);
 }
 
@@ -112,19 +112,19 @@ TEST_F(KeyDelivery, StrokesFollowTheFocus) {
 }
 
 TEST_F(KeyDelivery, UnknownCodeSendsNothing) {
-    delivery.KeyStroke(0x5B);
-    delivery.KeyStroke(-7);
+    delivery.keyStroke(0x5B);
+    delivery.keyStroke(-7);
     EXPECT_TRUE(recorder.seen.empty());
 }
 
 TEST_F(KeyDelivery, OpenInputMethodComposesIntoThePage) {
     delivery.SetImeOpen(0);
-    ASSERT_TRUE(delivery.ImeOpen());
+    ASSERT_TRUE(delivery.imeOpen());
     type("ka");
-    EXPECT_EQ(delivery.ImePreedit(), u"か"_s);
+    EXPECT_EQ(delivery.imePreedit(), u"か"_s);
     EXPECT_TRUE(field.text().isEmpty()) << "pending text is not committed yet";
     EXPECT_TRUE(recorder.seen.empty()) << "the input method took the letters";
-    delivery.KeyStroke(vk::Return);
+    delivery.keyStroke(vk::Return);
     EXPECT_EQ(field.text(), u"か"_s);
     EXPECT_TRUE(recorder.seen.empty()) << "the committing Enter must not reach the page";
 }
@@ -132,9 +132,9 @@ TEST_F(KeyDelivery, OpenInputMethodComposesIntoThePage) {
 TEST_F(KeyDelivery, ConvertThenEnterCommitsTheCandidate) {
     delivery.SetImeOpen(0);
     type("kanji");
-    delivery.KeyStroke(vk::Convert);
-    delivery.KeyStroke(vk::Convert);
-    delivery.KeyStroke(vk::Return);
+    delivery.keyStroke(vk::Convert);
+    delivery.keyStroke(vk::Convert);
+    delivery.keyStroke(vk::Return);
     EXPECT_EQ(field.text(), u"漢字"_s);
 }
 
@@ -142,7 +142,7 @@ TEST_F(KeyDelivery, ClosingCommitsAndLettersTypeAsLetters) {
     delivery.SetImeOpen(0);
     type("ne");
     delivery.SetImeOpen(1);
-    EXPECT_FALSE(delivery.ImeOpen());
+    EXPECT_FALSE(delivery.imeOpen());
     EXPECT_EQ(field.text(), u"ね"_s);
     type("ka");
     EXPECT_EQ(field.text(), u"ねka"_s);
@@ -152,13 +152,13 @@ TEST_F(KeyDelivery, OtherStatesChangeNothing) {
     delivery.SetImeOpen(0);
     delivery.SetImeOpen(2);
     delivery.SetImeOpen(-1);
-    EXPECT_TRUE(delivery.ImeOpen());
+    EXPECT_TRUE(delivery.imeOpen());
 }
 
 TEST_F(KeyDelivery, WithoutATouchedPageTheInputMethodStaysClosed) {
-    delivery.SetLastPageWindow(nullptr);
+    delivery.setLastPageWindow(nullptr);
     delivery.SetImeOpen(0);
-    EXPECT_FALSE(delivery.ImeOpen());
+    EXPECT_FALSE(delivery.imeOpen());
     type("ka");
     EXPECT_EQ(field.text(), u"ka"_s);
 }
@@ -169,17 +169,17 @@ TEST_F(KeyDelivery, InputMethodOfThePageLeavesOtherTextBoxesPlain) {
     QApplication::processEvents();
     type("ka");
     EXPECT_EQ(other.text(), u"ka"_s);
-    EXPECT_TRUE(delivery.ImePreedit().isEmpty());
+    EXPECT_TRUE(delivery.imePreedit().isEmpty());
 }
 
 TEST_F(KeyDelivery, CommitPendingKeepsTheInputMethodOpen) {
     delivery.SetImeOpen(0);
     type("sa");
-    delivery.CommitPending();
+    delivery.commitPending();
     EXPECT_EQ(field.text(), u"さ"_s);
-    EXPECT_TRUE(delivery.ImeOpen());
+    EXPECT_TRUE(delivery.imeOpen());
     type("i");
-    EXPECT_EQ(delivery.ImePreedit(), u"い"_s);
+    EXPECT_EQ(delivery.imePreedit(), u"い"_s);
 }
 
 TEST_F(KeyDelivery, PageWidgetDestroyedWhileComposingIsSafe) {
@@ -187,24 +187,24 @@ TEST_F(KeyDelivery, PageWidgetDestroyedWhileComposingIsSafe) {
     window.layout()->addWidget(page);
     page->setFocus();
     QApplication::processEvents();
-    delivery.SetLastPageWindow(page);
+    delivery.setLastPageWindow(page);
     delivery.SetImeOpen(0);
     type("ka");
     delete page;
     EXPECT_EQ(delivery.LastPageWindow(), nullptr);
     delivery.SetImeOpen(1);
     type("a");
-    delivery.ClickAtLastPress();
+    delivery.clickAtLastPress();
 }
 
 TEST_F(KeyDelivery, ClickAtGivesTheFocusBack) {
     other.setFocus();
     QApplication::processEvents();
     const QPoint inField = field.mapToGlobal(QPoint(5, field.height() / 2));
-    delivery.SetLastPress(inField);
+    delivery.setLastPress(inField);
     EXPECT_EQ(delivery.LastPressX(), inField.x());
     EXPECT_EQ(delivery.LastPressY(), inField.y());
-    delivery.ClickAtLastPress();
+    delivery.clickAtLastPress();
     EXPECT_EQ(QApplication::focusWidget(), &field);
 }
 

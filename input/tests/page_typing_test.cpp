@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
+using test_support::WaitUntil;
 
 namespace {
 
@@ -42,18 +43,18 @@ protected:
     void SetUp() override {
         PaneTest::SetUp();
         ASSERT_TRUE(load(*m_pane, page(u"form.html"_s, formPage)));
-        ASSERT_TRUE(webtest::waitUntil([this] { return m_pane->inputWidget() != nullptr; }));
+        ASSERT_TRUE(WaitUntil([this] { return m_pane->inputWidget() != nullptr; }));
         m_pane->activateWindow();
-        delivery.SetConverter(platform::ime::CreateAnthyConverter());
-        delivery.SetLastPageWindow(m_pane->inputWidget());
+        delivery.setConverter(platform::ime::CreateAnthyConverter());
+        delivery.setLastPageWindow(m_pane->inputWidget());
         touch(QPoint(50, 30));
-        ASSERT_TRUE(webtest::waitUntil([this] { return active() == u"a"_s; }));
+        ASSERT_TRUE(WaitUntil([this] { return active() == u"a"_s; }));
     }
     void TearDown() override { delivery.SetImeOpen(1); }
 
     // The visitor's touch: records the press as the page hook does, then clicks.
     void touch(const QPoint& at) {
-        delivery.SetLastPress(m_pane->inputWidget()->mapToGlobal(at));
+        delivery.setLastPress(m_pane->inputWidget()->mapToGlobal(at));
         QTest::mouseClick(m_pane->inputWidget(), Qt::LeftButton, Qt::NoModifier, at);
     }
     QString active() { return evaluate(*m_pane, u"document.activeElement.id"_s).toString(); }
@@ -62,11 +63,11 @@ protected:
             .toString();
     }
     bool valueBecomes(const QString& expected, const char* id = "a") {
-        return webtest::waitUntil([&] { return value(id) == expected; }, 5000);
+        return WaitUntil([&] { return value(id) == expected; });
     }
     void type(const char* letters) {
         for (const char* p = letters; *p; ++p)
-            delivery.KeyStroke(*p);
+            delivery.keyStroke(*p);
     }
 
     key_delivery::KeyDelivery delivery;
@@ -74,16 +75,16 @@ protected:
 };
 
 TEST_F(PageTyping, ClosedInputMethodTypesLettersAndSymbols) {
-    delivery.KeyStroke('H', true);
+    delivery.keyStroke('H', true);
     type("I1");
     const std::pair<int, bool> symbols[] = {{vk::Oem6, true},   {vk::Oem5, false}, {vk::Oem7, true},
                                             {vk::Oem102, true}, {vk::Oem3, false}, {'2', true}};
     for (auto [code, shift] : symbols)
-        delivery.KeyStroke(code, shift);
+        delivery.keyStroke(code, shift);
     EXPECT_TRUE(valueBecomes(u"Hi1}\\~_@\""_s)) << value().toStdString();
-    delivery.KeyStroke(vk::Back);
-    delivery.KeyStroke(vk::Left);
-    delivery.KeyStroke('X', true);
+    delivery.keyStroke(vk::Back);
+    delivery.keyStroke(vk::Left);
+    delivery.keyStroke('X', true);
     EXPECT_TRUE(valueBecomes(u"Hi1}\\~_X@"_s)) << value().toStdString();
 }
 
@@ -92,38 +93,38 @@ TEST_F(PageTyping, RomajiThenEnterCommitsHiragana) {
     type("KA");
     // The pending text is in the field while it composes.
     EXPECT_TRUE(valueBecomes(u"か"_s));
-    delivery.KeyStroke(vk::Return);
+    delivery.keyStroke(vk::Return);
     EXPECT_TRUE(valueBecomes(u"か"_s));
-    EXPECT_TRUE(delivery.ImePreedit().isEmpty());
+    EXPECT_TRUE(delivery.imePreedit().isEmpty());
     type("NI");
-    delivery.KeyStroke(vk::Return);
+    delivery.keyStroke(vk::Return);
     EXPECT_TRUE(valueBecomes(u"かに"_s)) << value().toStdString();
 }
 
 TEST_F(PageTyping, F7MakesKatakana) {
     delivery.SetImeOpen(0);
     type("KA");
-    delivery.KeyStroke(vk::F7);
+    delivery.keyStroke(vk::F7);
     EXPECT_TRUE(valueBecomes(u"カ"_s));
-    delivery.KeyStroke(vk::Return);
+    delivery.keyStroke(vk::Return);
     type("SA");
-    delivery.KeyStroke(vk::Escape);
+    delivery.keyStroke(vk::Escape);
     EXPECT_TRUE(valueBecomes(u"カ"_s)) << "Escape drops only the pending さ";
 }
 
 TEST_F(PageTyping, ConvertGivesKanjiAndStepsToTheNextCandidate) {
     delivery.SetImeOpen(0);
     type("KANNJI");
-    delivery.KeyStroke(vk::Convert);
+    delivery.keyStroke(vk::Convert);
     const QRegularExpression kanji(u"^\\p{Han}"_s);
-    ASSERT_TRUE(webtest::waitUntil([&] { return kanji.match(value()).hasMatch(); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return kanji.match(value()).hasMatch(); }))
         << value().toStdString();
     const QString first = value();
-    delivery.KeyStroke(vk::Convert);
-    ASSERT_TRUE(webtest::waitUntil([&] { return value() != first; }, 5000));
+    delivery.keyStroke(vk::Convert);
+    ASSERT_TRUE(WaitUntil([&] { return value() != first; }));
     const QString second = value();
     EXPECT_NE(second, u"かんじ"_s);
-    delivery.KeyStroke(vk::Return);
+    delivery.keyStroke(vk::Return);
     EXPECT_TRUE(valueBecomes(second));
     EXPECT_TRUE(QStringList({first, second}).contains(u"漢字"_s))
         << first.toStdString() << " " << second.toStdString();
@@ -141,12 +142,12 @@ TEST_F(PageTyping, KatakanaPageKeysCommitOneByOne) {
     delivery.SetImeOpen(0);
     for (const char* key : {"KO", "HI", "-"}) {
         if (*key == '-')
-            delivery.KeyStroke(vk::Subtract);
+            delivery.keyStroke(vk::Subtract);
         else
             type(key);
         if (*key != '-')
-            delivery.KeyStroke(vk::F7);
-        delivery.KeyStroke(vk::Return);
+            delivery.keyStroke(vk::F7);
+        delivery.keyStroke(vk::Return);
     }
     EXPECT_TRUE(valueBecomes(u"コヒー"_s)) << value().toStdString();
 }
@@ -154,24 +155,24 @@ TEST_F(PageTyping, KatakanaPageKeysCommitOneByOne) {
 TEST_F(PageTyping, SecondFieldTouchedTakesTheFollowingKeys) {
     type("A");
     touch(QPoint(50, 100));
-    ASSERT_TRUE(webtest::waitUntil([this] { return active() == u"b"_s; }));
+    ASSERT_TRUE(WaitUntil([this] { return active() == u"b"_s; }));
     type("B");
     EXPECT_TRUE(valueBecomes(u"b"_s, "b"));
     EXPECT_EQ(value("a"), u"a"_s);
 }
 
 TEST_F(PageTyping, TabOnCloseMovesTheFocusToTheNextField) {
-    delivery.KeyStroke(vk::Tab);
-    EXPECT_TRUE(webtest::waitUntil([this] { return active() == u"b"_s; }));
+    delivery.keyStroke(vk::Tab);
+    EXPECT_TRUE(WaitUntil([this] { return active() == u"b"_s; }));
 }
 
 TEST_F(PageTyping, ClickAtLastPressGivesTheFieldTheFocusBack) {
     touch(QPoint(50, 100));
-    ASSERT_TRUE(webtest::waitUntil([this] { return active() == u"b"_s; }));
+    ASSERT_TRUE(WaitUntil([this] { return active() == u"b"_s; }));
     evaluate(*m_pane, u"document.getElementById('a').focus()"_s);
     ASSERT_EQ(active(), u"a"_s);
-    delivery.ClickAtLastPress();
-    EXPECT_TRUE(webtest::waitUntil([this] { return active() == u"b"_s; }));
+    delivery.clickAtLastPress();
+    EXPECT_TRUE(WaitUntil([this] { return active() == u"b"_s; }));
     type("Z");
     EXPECT_TRUE(valueBecomes(u"z"_s, "b"));
 }
@@ -195,15 +196,13 @@ TEST_F(PageTyping, WithTheKioskIntervalTwoQuickTouchesAreTwoClicks) {
     const int saved = platform::DoubleClickTime();
     platform::SetDoubleClickTime(500);
     quickTouches(m_pane->inputWidget(), QPoint(100, 250));
-    ASSERT_TRUE(
-        webtest::waitUntil([this] { return evaluate(*m_pane, u"dblclicks"_s).toInt() == 1; }, 5000))
+    ASSERT_TRUE(WaitUntil([this] { return evaluate(*m_pane, u"dblclicks"_s).toInt() == 1; }))
         << "control: the engine counts quick clicks as a double click";
 
     platform::SetDoubleClickTime(1);
     evaluate(*m_pane, u"clicks = 0, dblclicks = 0"_s);
     quickTouches(m_pane->inputWidget(), QPoint(100, 250));
-    EXPECT_TRUE(
-        webtest::waitUntil([this] { return evaluate(*m_pane, u"clicks"_s).toInt() == 2; }, 5000));
+    EXPECT_TRUE(WaitUntil([this] { return evaluate(*m_pane, u"clicks"_s).toInt() == 2; }));
     EXPECT_EQ(evaluate(*m_pane, u"dblclicks"_s).toInt(), 0);
     platform::SetDoubleClickTime(saved);
 }

@@ -2,13 +2,13 @@
 #include "url_form.h"
 
 #include "common/bgr_colour.h"
+#include "common/kiosk_module.h"
 #include "input/common/fade_window.h"
 #include "input/common/key_sender.h"
 #include "input/common/pad_key.h"
 #include "input/common/popup_host.h"
 #include "input/keyboard/keyboard_layout.h"
 #include "input/url/url_pad.h"
-#include "common/kiosk_module.h"
 #include "platform/file_lookup.h"
 
 #include <QCoreApplication>

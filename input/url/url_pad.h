@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "input/common/pad_keys.h"
 #include "common/design.h"
+#include "input/common/pad_keys.h"
 
 #include <QString>
 

@@ -14,15 +14,15 @@ namespace kiosk_test {
 
 class FakeTouchPads final : public TouchPads {
 public:
-    std::function<bool()> keyboardOpen;
-    std::function<void()> openKeyboard;
-    std::function<void()> closeKeyboard;
-    std::function<void()> openUrlWindow;
+    std::function<bool()> isKeyboardOpen;
+    std::function<void()> onOpenKeyboard;
+    std::function<void()> onCloseKeyboard;
+    std::function<void()> onOpenUrlWindow;
 
-    bool KeyboardOpen() const override { return keyboardOpen && keyboardOpen(); }
-    void OpenKeyboard() override { call(openKeyboard); }
-    void CloseKeyboard() override { call(closeKeyboard); }
-    void OpenUrlWindow() override { call(openUrlWindow); }
+    bool keyboardOpen() const override { return isKeyboardOpen && isKeyboardOpen(); }
+    void openKeyboard() override { call(onOpenKeyboard); }
+    void closeKeyboard() override { call(onCloseKeyboard); }
+    void openUrlWindow() override { call(onOpenUrlWindow); }
 
 private:
     static void call(const std::function<void()>& f) {

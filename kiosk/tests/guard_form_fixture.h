@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,17 +26,12 @@
 namespace guardtest {
 
 using namespace Qt::StringLiterals;
-using webtest::waitUntil;
+using test_support::WaitUntil;
 
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test_support::readFile;
 
 inline void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
+    ASSERT_TRUE(test_support::writeFile(path, bytes)) << path.toStdString();
 }
 
 // Big links in a column, one per address, so a real click finds each by its id.
@@ -70,6 +66,8 @@ public:
     bool topmost = false;
     bool shaped = false;
     qint64 lastShownMs = -1;
+    // The tap itself closed it (a press closes the screen before the press returns).
+    bool closedByTap = false;
 
 private:
     void poll() {
@@ -82,8 +80,11 @@ private:
             // Green is cut away: the corner is not part of the window, the sign is.
             shaped = !w->mask().contains(QPoint(2, 2)) && w->mask().contains(QPoint(102, 40));
             m_clock.start();
-            if (m_tap)
+            if (m_tap) {
+                QPointer<QWidget> screen(w);
                 QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+                closedByTap = !screen || !screen->isVisible();
+            }
         } else if (!w && m_visible) {
             m_visible = false;
             ++closed;
@@ -135,21 +136,22 @@ protected:
         services.playSound = [this](const QString& path) { m_sounds << path; };
         kiosk_test::FakeCallTerminal call;
         call.startCall = [this](const QString& argument) { m_calls << argument; };
-        services.videocall = kiosk_test::handOut<videocall::CallTerminal, kiosk_test::FakeCallTerminal,
-                                                 videocall::CallHost>(call);
+        services.videocall =
+            kiosk_test::handOut<videocall::CallTerminal, kiosk_test::FakeCallTerminal,
+                                videocall::CallHost>(call);
         kiosk_test::FakeTouchPads pads;
-        pads.keyboardOpen = [this] { return m_keyboardOpen; };
-        pads.openKeyboard = [this] { ++m_keyboardOpened; };
-        pads.closeKeyboard = [this] { m_keyboardOpen = false; };
+        pads.isKeyboardOpen = [this] { return m_keyboardOpen; };
+        pads.onOpenKeyboard = [this] { ++m_keyboardOpened; };
+        pads.onCloseKeyboard = [this] { m_keyboardOpen = false; };
         services.touchPads =
             kiosk_test::handOut<TouchPads, kiosk_test::FakeTouchPads, KioskForm>(pads);
         m_form = std::make_unique<KioskForm>(m_dir.path(), QString(), std::move(services));
         const QString startPage = values.value(u"StartupURL "_s);
         ASSERT_TRUE(m_form->Load());
-        ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == startPage && idle(); }));
+        ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL() == startPage && idle(); }));
         // The blank page handed over at start-up may still be on its way.
-        settle(300);
-        ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == startPage && idle(); }));
+        settle();
+        ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL() == startPage && idle(); }));
     }
 
     static QString pageSound() {
@@ -166,7 +168,7 @@ protected:
     bool open(const QString& url) {
         QSignalSpy done(pane(), &platform::BrowserPane::DownloadComplete);
         pane()->Navigate(url);
-        return waitUntil([&] { return done.count() > 0 && pane()->LocationURL() == url; });
+        return WaitUntil([&] { return done.count() > 0 && pane()->LocationURL() == url; });
     }
 
     QVariant evaluate(const QString& script) {
@@ -176,7 +178,7 @@ protected:
             result = value;
             finished = true;
         });
-        waitUntil([&] { return finished; });
+        WaitUntil([&] { return finished; });
         return result;
     }
 
@@ -193,11 +195,12 @@ protected:
                           QPoint(int(at[0].toDouble()), int(at[1].toDouble())));
     }
 
-    // Lets the engine answer what it was just asked for.
-    void settle(int ms = 400) {
-        QElapsedTimer t;
-        t.start();
-        waitUntil([&] { return t.elapsed() > ms; });
+    // Lets the engine answer what it was just asked for: the answer to a script comes back
+    // after the page's earlier clicks, reports and navigation requests, and the handlers those
+    // queued have run once it is in.
+    void settle() {
+        evaluate(u"0"_s);
+        QCoreApplication::processEvents();
     }
 
     QString logText() const {

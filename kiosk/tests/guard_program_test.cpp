@@ -5,6 +5,7 @@
 #include "platform/desktop/x11_windows.h"
 #include "tests/support/private_display.h"
 #include "tests/support/shipped_settings.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -23,16 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
+using test_support::WaitUntil;
 
 using test_support::readFile;
 using test_support::writeFile;
@@ -99,7 +91,7 @@ protected:
         m_kiosk.start(file(u"Lumikio"_s), {});
         ASSERT_TRUE(m_kiosk.waitForStarted(10000));
         // Up when the test page is drawn: its first link's blue text in the top-left corner.
-        ASSERT_TRUE(waitFor([this] { return logoShownAndPageWhite(); }, 30000));
+        ASSERT_TRUE(WaitUntil([this] { return logoShownAndPageWhite(); }));
         QThread::msleep(500);
     }
 
@@ -149,16 +141,16 @@ TEST_F(GuardProgram, ClickOnALinkIsLoggedAndTheBackButtonComesAlive) {
     const QRgb backBefore = screen().pixel(890, 111);
     click(linkCentre(0));
     const QString page2 = QUrl::fromLocalFile(file(u"html/page2.htm"_s)).toString();
-    ASSERT_TRUE(waitFor([&] { return logText().contains(u","_s + page2 + u"\r\n"_s); }, 15000))
+    ASSERT_TRUE(WaitUntil([&] { return logText().contains(u","_s + page2 + u"\r\n"_s); }))
         << logText().toStdString();
-    EXPECT_TRUE(waitFor([&] { return screen().pixel(890, 111) != backBefore; }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return screen().pixel(890, 111) != backBefore; }))
         << "the back button keeps its disabled picture";
 }
 
 TEST_F(GuardProgram, PageCommandMovesTheMenuPanel) {
     ASSERT_EQ(screen().pixelColor(5, 500), QColor(Qt::white));
     click(linkCentre(1));
-    EXPECT_TRUE(waitFor([&] { return screen().pixelColor(5, 500) != QColor(Qt::white); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return screen().pixelColor(5, 500) != QColor(Qt::white); }));
     EXPECT_FALSE(logText().contains(u"event:"_s, Qt::CaseInsensitive));
 }
 
@@ -166,8 +158,8 @@ TEST_F(GuardProgram, BlockedAddressShowsTheDeadEndScreen) {
     click(linkCentre(2));
     // The built-in picture's red disc, centred on the 1024 x 768 screen.
     const auto red = [](const QColor& c) { return c.red() > 180 && c.green() < 60; };
-    EXPECT_TRUE(waitFor([&] { return red(screen().pixelColor(512, 310)); }, 10000));
-    EXPECT_TRUE(waitFor([&] { return !red(screen().pixelColor(512, 310)); }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return red(screen().pixelColor(512, 310)); }));
+    EXPECT_TRUE(WaitUntil([&] { return !red(screen().pixelColor(512, 310)); }))
         << "the screen goes by itself";
     EXPECT_FALSE(logText().contains(u"setup"_s, Qt::CaseInsensitive));
 }
@@ -175,24 +167,22 @@ TEST_F(GuardProgram, BlockedAddressShowsTheDeadEndScreen) {
 TEST_F(GuardProgram, UnreachableAddressShowsTheKiosksNotice) {
     click(linkCentre(3));
     const QString notice = u"file://"_s + m_folder.path() + u"/err_Page.htm"_s;
-    ASSERT_TRUE(waitFor([&] { return logText().contains(u","_s + notice + u"\r\n"_s); }, 15000))
+    ASSERT_TRUE(WaitUntil([&] { return logText().contains(u","_s + notice + u"\r\n"_s); }))
         << logText().toStdString();
     EXPECT_TRUE(platform::fromCp932(readFile(file(u"err_Page.htm"_s)))
                     .contains(u">http://127.0.0.1:59999/gone<"_s));
     // The notice draws on white where the test page had a link.
-    EXPECT_TRUE(waitFor([&] { return screen().pixelColor(20, 30) == QColor(Qt::white); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return screen().pixelColor(20, 30) == QColor(Qt::white); }));
 }
 
 TEST_F(GuardProgram, NewWindowLinkOpensInTheMainPane) {
     click(linkCentre(4));
     const QString target = QUrl::fromLocalFile(file(u"html/page2.htm"_s)).toString() + u"?new"_s;
-    ASSERT_TRUE(waitFor([&] { return logText().contains(u","_s + target + u"\r\n"_s); }, 15000))
+    ASSERT_TRUE(WaitUntil([&] { return logText().contains(u","_s + target + u"\r\n"_s); }))
         << logText().toStdString();
     // page2's blue header band now fills the top of the main pane.
-    EXPECT_TRUE(waitFor(
-        [&] {
-            const QColor c = screen().pixelColor(300, 20);
-            return c.blue() > 150 && c.red() < 80;
-        },
-        10000));
+    EXPECT_TRUE(WaitUntil([&] {
+        const QColor c = screen().pixelColor(300, 20);
+        return c.blue() > 150 && c.red() < 80;
+    }));
 }

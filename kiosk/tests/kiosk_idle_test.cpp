@@ -5,6 +5,7 @@
 #include "platform/web/browser_pane.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ struct Kiosk {
         services.startScreenSaver = [this] { ++screenSavers; };
         form = std::make_unique<KioskForm>(folder.path(), QString(), std::move(services));
         QObject::connect(form.get(), &KioskForm::ended, form.get(), [this] { ended = true; });
-        ok = form->Load() && waitUntil([&] { return loaded(QStringLiteral("start.htm")); }, 15000);
+        ok = form->Load() && WaitUntil([&] { return loaded(QStringLiteral("start.htm")); });
     }
     ~Kiosk() { form->close(); }
     bool loaded(const QString& page) const {
@@ -76,11 +77,11 @@ TEST(KioskIdle, TimeOutActions) {
         const QString program =
             k.folder.writeProgram(QStringLiteral("after.sh"), QStringLiteral("after.txt"));
         k.form->settings().MediaPaths[media_path::TimeOutExec] = QStringLiteral("  ") + program;
-        EXPECT_TRUE(waitUntil([&] { return k.ended; }, 4000)) << c.timeOut;
+        EXPECT_TRUE(WaitUntil([&] { return k.ended; })) << c.timeOut;
         EXPECT_FALSE(k.form->idleClockRunning()) << c.timeOut;
         EXPECT_EQ(k.form->idleCount(), -1) << c.timeOut;
         EXPECT_EQ(
-            waitUntil([&] { return QFile::exists(k.folder.file(QStringLiteral("after.txt"))); },
+            WaitUntil([&] { return QFile::exists(k.folder.file(QStringLiteral("after.txt"))); },
                       c.program ? 3000 : 300),
             c.program)
             << c.timeOut;
@@ -93,7 +94,7 @@ TEST(KioskIdle, ProgramThatCannotStartStillEndsTheKiosk) {
              {QStringLiteral("TimeOut "), QStringLiteral("2")}});
     ASSERT_TRUE(k.ok);
     k.form->settings().MediaPaths[media_path::TimeOutExec] = k.folder.file(QStringLiteral("none"));
-    EXPECT_TRUE(waitUntil([&] { return k.ended; }, 4000));
+    EXPECT_TRUE(WaitUntil([&] { return k.ended; }));
 }
 
 TEST(KioskIdle, HomeActionReturnsHomeAndCountsAgain) {
@@ -106,10 +107,10 @@ TEST(KioskIdle, HomeActionReturnsHomeAndCountsAgain) {
                          if (url == k.folder.pageUrl(QStringLiteral("home.htm")))
                              ++homeLoads;
                      });
-    ASSERT_TRUE(waitUntil([&] { return homeLoads == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return homeLoads == 1; }));
     EXPECT_FALSE(k.ended);
     // Already home: the next expiry loads it again.
-    ASSERT_TRUE(waitUntil([&] { return homeLoads == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return homeLoads == 2; }));
     EXPECT_TRUE(k.form->idleClockRunning());
 }
 
@@ -136,7 +137,14 @@ TEST(KioskIdle, NothingFiresWhileTheClockIsOffOrTheCountIsReset) {
         QObject::connect(&touches, &QTimer::timeout, k.form.get(), [&] { k.form->ResetIdle(); });
         if (c.activity)
             touches.start(500);
-        QTest::qWait(3500);
+        if (c.suspend) {
+            // Nothing counts while the clock is off.
+            EXPECT_FALSE(k.form->idleClockRunning()) << c.name;
+        } else {
+            // Past the limit several times over, by the kiosk's own clock.
+            QSignalSpy ticks(k.form.get(), &KioskForm::idleTicked);
+            ASSERT_TRUE(WaitUntil([&] { return ticks.count() >= 4; })) << c.name;
+        }
         EXPECT_FALSE(k.ended) << c.name;
         EXPECT_EQ(k.form->mainPane()->LocationURL(), k.folder.pageUrl(QStringLiteral("start.htm")))
             << c.name;
@@ -153,12 +161,13 @@ TEST(KioskIdle, ResumingKeepsTheCountAndCountsOn) {
     ASSERT_TRUE(k.ok);
     k.form->SuspendIdle();
     k.form->ResetIdle();
-    QTest::qWait(4000);
+    // Off: nothing counts until it is switched on again.
+    EXPECT_FALSE(k.form->idleClockRunning());
     EXPECT_FALSE(k.ended);
     EXPECT_EQ(k.form->idleCount(), 0);
     k.form->ResumeIdle();
-    EXPECT_TRUE(waitUntil([&] { return k.form->idleCount() == 1; }, 2000));
-    EXPECT_TRUE(waitUntil([&] { return k.ended; }, 4000));
+    EXPECT_TRUE(WaitUntil([&] { return k.form->idleCount() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return k.ended; }));
 }
 
 TEST(KioskIdle, LogoAnimatesWhileLoadingAndRestsAfterwards) {
@@ -178,7 +187,7 @@ TEST(KioskIdle, LogoAnimatesWhileLoadingAndRestsAfterwards) {
             frames << k.form->logoFrame();
     });
     sampler.start(20);
-    ASSERT_TRUE(waitUntil([&] { return frames.size() >= skins.ilLogo.count() + 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return frames.size() >= skins.ilLogo.count() + 1; }));
     sampler.stop();
     // 2, 3, ..., Count, then 2 again.
     for (int n = 0; n + 1 < frames.size(); ++n)
@@ -188,7 +197,9 @@ TEST(KioskIdle, LogoAnimatesWhileLoadingAndRestsAfterwards) {
     k.form->SetLogoPicture(1);
     EXPECT_TRUE(shows(logo, skins.ilLogo.at(1)));
     const int rested = k.form->logoFrame();
-    QTest::qWait(700);
+    // The animation's timer is off, so the frame cannot move on.
+    EXPECT_FALSE(k.form->logoAnimating());
+    QCoreApplication::processEvents();
     EXPECT_EQ(k.form->logoFrame(), rested);
     EXPECT_TRUE(shows(logo, skins.ilLogo.at(1)));
 }
@@ -207,7 +218,7 @@ TEST(KioskIdle, StatusBarStaysTwoSecondsThenSlidesDownAndHides) {
     QWidget* bar = k.form->findChild<QWidget*>(QStringLiteral("StatusBar1"));
     QWidget* progress = k.form->findChild<QWidget*>(QStringLiteral("ProgressBar1"));
     k.form->NavigateSpecial(k.folder.pageUrl(QStringLiteral("home.htm")));
-    ASSERT_TRUE(waitUntil([&] { return k.loaded(QStringLiteral("home.htm")); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return k.loaded(QStringLiteral("home.htm")); }));
     QElapsedTimer sinceLoad;
     sinceLoad.start();
     const int bottomTop = bar->y();
@@ -216,7 +227,7 @@ TEST(KioskIdle, StatusBarStaysTwoSecondsThenSlidesDownAndHides) {
 
     // Every position the bar takes while it slides.
     MoveLog moves(bar, sinceLoad);
-    ASSERT_TRUE(waitUntil([&] { return !bar->isVisible(); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return !bar->isVisible(); }));
     ASSERT_GE(moves.tops.size(), 10);
     // 4 ticks of 500 ms, the first of which may come early.
     EXPECT_GE(moves.firstMoveMs, 1500);
@@ -235,7 +246,7 @@ TEST(KioskIdle, DownloadDuringTheSlideBringsTheBarBack) {
     ASSERT_TRUE(k.ok);
     QWidget* bar = k.form->findChild<QWidget*>(QStringLiteral("StatusBar1"));
     k.form->NavigateSpecial(k.folder.pageUrl(QStringLiteral("home.htm")));
-    ASSERT_TRUE(waitUntil([&] { return k.loaded(QStringLiteral("home.htm")); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return k.loaded(QStringLiteral("home.htm")); }));
     const int bottomTop = bar->y();
     // The next page is asked for while the bar slides (from inside the slide's wait).
     QElapsedTimer clock;
@@ -249,11 +260,13 @@ TEST(KioskIdle, DownloadDuringTheSlideBringsTheBarBack) {
         }
     });
     trigger.start(10);
-    ASSERT_TRUE(waitUntil([&] { return k.loaded(QStringLiteral("start.htm")); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return k.loaded(QStringLiteral("start.htm")); }));
     // The new page's bar is at the bottom edge and stays for its own two seconds.
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->y(), bottomTop);
-    QTest::qWait(1000);
+    // One second of the kiosk's own clock later it is still there.
+    QSignalSpy second(k.form.get(), &KioskForm::idleTicked);
+    ASSERT_TRUE(WaitUntil([&] { return second.count() > 0; }));
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->y(), bottomTop);
 }

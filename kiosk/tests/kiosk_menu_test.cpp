@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The kiosk window's menu panel in this process: pictures, actions, cursor pad and logo.
 #include "kiosk/menu/menu_rules.h"
-#include "kiosk/tests/menu_idle_fixture.h"
 #include "kiosk/tests/fake_services.h"
+#include "kiosk/tests/menu_idle_fixture.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/web/browser_pane.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace menu_idle_test;
@@ -36,17 +37,14 @@ void tap(QWidget* w) {
 
 // The window after its start page has loaded.
 struct LoadedKiosk {
-    explicit LoadedKiosk(const QMap<QString, QString>& overrides = {},
-                         KioskServices services = {})
+    explicit LoadedKiosk(const QMap<QString, QString>& overrides = {}, KioskServices services = {})
         : folder(overrides) {
         form = std::make_unique<KioskForm>(folder.path(), QString(), std::move(services));
-        ok = form->Load() && waitUntil(
-                                 [&] {
-                                     return form->mainPane()->LocationURL() ==
-                                                folder.pageUrl(QStringLiteral("start.htm")) &&
-                                            form->idleClockRunning();
-                                 },
-                                 15000);
+        ok = form->Load() && WaitUntil([&] {
+                 return form->mainPane()->LocationURL() ==
+                            folder.pageUrl(QStringLiteral("start.htm")) &&
+                        form->idleClockRunning();
+             });
     }
     ~LoadedKiosk() { form->close(); }
     QString location() const { return form->mainPane()->LocationURL(); }
@@ -124,9 +122,12 @@ TEST(KioskMenu, DisabledButtonsDoNothing) {
     LoadedKiosk k;
     ASSERT_TRUE(k.ok);
     k.form->SetButtonPicture(4, menu::Disabled);
+    // The kiosk's own requests raise BeforeNavigate2 at once.
+    QSignalSpy requests(k.form->mainPane(), &platform::BrowserPane::BeforeNavigate2);
     tap(button(*k.form, 4));
     EXPECT_EQ(k.form->pressedButton(), menu::NonePressed);
-    QTest::qWait(500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.count(), 0);
     EXPECT_EQ(k.location(), k.folder.pageUrl(QStringLiteral("start.htm")));
 }
 
@@ -144,13 +145,13 @@ TEST(KioskMenu, NavigationButtonsMoveThePane) {
     };
 
     press(menu::Home);
-    ASSERT_TRUE(waitUntil([&] { return k.location() == home; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return k.location() == home; }));
 
     press(menu::Back);
-    ASSERT_TRUE(waitUntil([&] { return k.location() == start; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return k.location() == start; }));
 
     press(menu::Forward);
-    ASSERT_TRUE(waitUntil([&] { return k.location() == home; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return k.location() == home; }));
 
     // Reload raises a navigation of the same page.
     int navigations = 0;
@@ -158,7 +159,7 @@ TEST(KioskMenu, NavigationButtonsMoveThePane) {
         k.form->mainPane(), &platform::BrowserPane::BeforeNavigate2, k.form.get(),
         [&](const QString&, bool*) { ++navigations; }, Qt::DirectConnection);
     press(menu::Reload);
-    ASSERT_TRUE(waitUntil([&] { return navigations == 1; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return navigations == 1; }));
     press(menu::Stop);
     EXPECT_EQ(k.location(), home);
 }
@@ -182,16 +183,15 @@ TEST(KioskMenu, WindowButtonsCallTheirEntryPoints) {
     KioskForm* form = nullptr;
     KioskServices services;
     kiosk_test::FakeTouchPads pads;
-    pads.openUrlWindow = [&] { calls << QStringLiteral("url"); };
+    pads.onOpenUrlWindow = [&] { calls << QStringLiteral("url"); };
     services.touchPads = kiosk_test::handOut<TouchPads, kiosk_test::FakeTouchPads, KioskForm>(pads);
     kiosk_test::FakePrintService print;
     print.openPrintWindow = [&] {
         // The log line is written before the print window opens.
         calls << QStringLiteral("print ") + QString::number(form->idleCount());
     };
-    services.printing =
-        kiosk_test::handOut<printing::PrintService, kiosk_test::FakePrintService,
-                            printing::PrintHost>(print);
+    services.printing = kiosk_test::handOut<printing::PrintService, kiosk_test::FakePrintService,
+                                            printing::PrintHost>(print);
     services.writeAccessLog = [&](const QString& text) { calls << text; };
     kiosk_test::FakeCallTerminal call;
     call.callButton = [&](videocall::CallButton which) {
@@ -240,8 +240,7 @@ TEST(KioskMenu, ProgramButtonStartsItsProgramAndComesBack) {
     ASSERT_TRUE(b->isVisible());
     k.form->SetButtonPicture(9, menu::Normal);
     tap(b);
-    EXPECT_TRUE(
-        waitUntil([&] { return QFile::exists(k.folder.file(QStringLiteral("ran.txt"))); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(k.folder.file(QStringLiteral("ran.txt"))); }));
     EXPECT_TRUE(k.form->isEnabled());
     EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(k.form->pressedButton(), menu::NonePressed);
@@ -286,19 +285,18 @@ TEST(KioskMenu, DownPadScrollsALongPage) {
     k.folder.writePage(QStringLiteral("long.htm"), QStringLiteral("long"),
                        QStringLiteral("<div style='height:5000px;width:5000px'>x</div>"));
     k.form->NavigateSpecial(k.folder.pageUrl(QStringLiteral("long.htm")));
-    ASSERT_TRUE(
-        waitUntil([&] { return k.location().endsWith(QStringLiteral("long.htm")); }, 10000));
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitUntil([&] { return k.location().endsWith(QStringLiteral("long.htm")); }));
     double scrolled = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            tap(pad(*k.form, 1));
-            k.form->mainPane()->runJavaScript(QStringLiteral("window.scrollY"),
-                                              [&](const QVariant& v) { scrolled = v.toDouble(); });
-            QTest::qWait(200);
-            return scrolled > 0;
-        },
-        10000));
+    ASSERT_TRUE(WaitUntil([&] {
+        tap(pad(*k.form, 1));
+        bool answered = false;
+        k.form->mainPane()->runJavaScript(QStringLiteral("window.scrollY"), [&](const QVariant& v) {
+            scrolled = v.toDouble();
+            answered = true;
+        });
+        WaitUntil([&] { return answered; });
+        return scrolled > 0;
+    }));
 }
 
 TEST(KioskMenu, LogoMovesThePanelToTheOtherSide) {

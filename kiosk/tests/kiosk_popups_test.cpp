@@ -4,10 +4,10 @@
 #include "input/common/pad_key.h"
 #include "input/keyboard/key_tables.h"
 #include "input/keyboard/keyboard_form.h"
-#include "kiosk/window/kiosk_popups.h"
 #include "input/url/url_form.h"
 #include "input/url/url_pad.h"
 #include "kiosk/window/kiosk_form.h"
+#include "kiosk/window/kiosk_popups.h"
 #include "platform/cp932.h"
 #include "platform/web/browser_pane.h"
 #include "platform/web/tests/pane_fixture.h"
@@ -23,18 +23,13 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using webtest::waitUntil;
+using test_support::WaitUntil;
 
 namespace {
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test_support::readFile;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
+    ASSERT_TRUE(test_support::writeFile(path, bytes)) << path.toStdString();
 }
 
 // A field near the top, one near the bottom and a password field between them.
@@ -77,11 +72,10 @@ protected:
         };
         m_form = std::make_unique<KioskForm>(m_dir.path(), QString(), std::move(services));
         ASSERT_TRUE(m_form->Load());
-        ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == m_start && idle(); }));
-        QElapsedTimer settle;
-        settle.start();
-        waitUntil([&] { return settle.elapsed() > 300; });
-        ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == m_start && idle(); }));
+        ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL() == m_start && idle(); }));
+        // The blank page handed over at start-up may still be on its way.
+        evaluate(u"0"_s);
+        ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL() == m_start && idle(); }));
     }
     void TearDown() override {
         if (m_form)
@@ -103,7 +97,7 @@ protected:
             result = value;
             finished = true;
         });
-        waitUntil([&] { return finished; });
+        WaitUntil([&] { return finished; });
         return result;
     }
     QString value(const QString& id) {
@@ -124,7 +118,7 @@ protected:
     // Waits for the keyboard to finish opening (the fade-in ends with the focus back).
     bool keyboardShown() {
         QSignalSpy opened(&keyboard(), &KeyboardForm::opened);
-        return waitUntil([&] { return opened.count() > 0 || keyboard().windowOpacity() > 0.99; });
+        return WaitUntil([&] { return opened.count() > 0 || keyboard().windowOpacity() > 0.99; });
     }
     void press(PadKey* key) { QTest::mouseClick(key, Qt::LeftButton); }
 
@@ -136,7 +130,7 @@ protected:
 
 TEST_F(KioskPopupsTest, TouchedFieldOpensTheKeyboardAwayFromItAndKeysTypeThere) {
     touch(u"top"_s);
-    ASSERT_TRUE(waitUntil([&] { return keyboard().keyboardOpen(); }));
+    ASSERT_TRUE(WaitUntil([&] { return keyboard().keyboardOpen(); }));
     ASSERT_TRUE(keyboardShown());
     // A field in the upper half: the keyboard goes to the bottom of the kiosk window.
     EXPECT_EQ(keyboard().geometry().bottom(), m_form->geometry().bottom());
@@ -148,7 +142,7 @@ TEST_F(KioskPopupsTest, TouchedFieldOpensTheKeyboardAwayFromItAndKeysTypeThere) 
     press(keyboard().smallButton(keyboard::PageButton2 + 3)); // symbols
     press(keyboard().key(11, 0));
     press(keyboard().key(12, 2));
-    ASSERT_TRUE(waitUntil([&] { return value(u"top"_s) == u"Ab}}"_s; }))
+    ASSERT_TRUE(WaitUntil([&] { return value(u"top"_s) == u"Ab}}"_s; }))
         << value(u"top"_s).toStdString();
 
     press(keyboard().largeButton(keyboard::CloseButton));
@@ -156,16 +150,17 @@ TEST_F(KioskPopupsTest, TouchedFieldOpensTheKeyboardAwayFromItAndKeysTypeThere) 
     EXPECT_FALSE(keyboard().isVisible());
     EXPECT_TRUE(m_form->idleClockRunning());
     // The closing Tab moves the page's focus on.
-    EXPECT_TRUE(waitUntil([&] { return focused() == u"pin"_s; }));
+    EXPECT_TRUE(WaitUntil([&] { return focused() == u"pin"_s; }));
 
     // The password field opens nothing; the field low on the screen opens it at the top.
     touch(u"pin"_s);
-    QElapsedTimer t;
-    t.start();
-    waitUntil([&] { return t.elapsed() > 500; });
+    // The page's report of the touch is in once a script's answer is, and an opening would
+    // have been queued by then.
+    evaluate(u"0"_s);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(keyboard().keyboardOpen());
     touch(u"bottom"_s);
-    ASSERT_TRUE(waitUntil([&] { return keyboard().keyboardOpen(); }));
+    ASSERT_TRUE(WaitUntil([&] { return keyboard().keyboardOpen(); }));
     ASSERT_TRUE(keyboardShown());
     EXPECT_EQ(keyboard().y(), 0);
     EXPECT_EQ(keyboard().keyboardPage(), keyboard::Hiragana);
@@ -173,16 +168,16 @@ TEST_F(KioskPopupsTest, TouchedFieldOpensTheKeyboardAwayFromItAndKeysTypeThere) 
 
 TEST_F(KioskPopupsTest, PageLoadClosesTheKeyboard) {
     touch(u"top"_s);
-    ASSERT_TRUE(waitUntil([&] { return keyboard().keyboardOpen(); }));
+    ASSERT_TRUE(WaitUntil([&] { return keyboard().keyboardOpen(); }));
     ASSERT_TRUE(keyboardShown());
     pane()->Navigate(QUrl::fromLocalFile(file(u"other.htm"_s)).toString());
-    EXPECT_TRUE(waitUntil([&] { return !keyboard().keyboardOpen() && !keyboard().isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !keyboard().keyboardOpen() && !keyboard().isVisible(); }));
 }
 
 TEST_F(KioskPopupsTest, UrlButtonOpensThePadAndGoOpensTheAddress) {
     QTest::mouseClick(button(5), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return urlPad().isOpen() && urlPad().windowOpacity() > 0.99; }));
-    ASSERT_TRUE(waitUntil([&] { return urlPad().textBox()->text() == u"http://"_s; }));
+    ASSERT_TRUE(WaitUntil([&] { return urlPad().isOpen() && urlPad().windowOpacity() > 0.99; }));
+    ASSERT_TRUE(WaitUntil([&] { return urlPad().textBox()->text() == u"http://"_s; }));
     EXPECT_FALSE(m_form->idleClockRunning());
 
     // An address typed without a scheme is a web address.
@@ -192,15 +187,15 @@ TEST_F(KioskPopupsTest, UrlButtonOpensThePadAndGoOpensTheAddress) {
     urlPad().textBox()->setText(other.mid(7));
     QTest::mouseClick(urlPad().goButton(), Qt::LeftButton);
     EXPECT_FALSE(urlPad().isOpen());
-    EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL() == other && idle(); }));
+    EXPECT_TRUE(WaitUntil([&] { return pane()->LocationURL() == other && idle(); }));
 
     // A local file that is not there: the kiosk's notice page names the typed address.
     QTest::mouseClick(button(5), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return urlPad().isOpen() && urlPad().windowOpacity() > 0.99; }));
+    ASSERT_TRUE(WaitUntil([&] { return urlPad().isOpen() && urlPad().windowOpacity() > 0.99; }));
     const QString missing = u"file://"_s + file(u"missing.htm"_s);
     urlPad().textBox()->setText(missing);
     QTest::mouseClick(urlPad().goButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL().endsWith(u"err_Page.htm"_s); }));
+    EXPECT_TRUE(WaitUntil([&] { return pane()->LocationURL().endsWith(u"err_Page.htm"_s); }));
     EXPECT_TRUE(platform::fromCp932(readFile(file(u"err_Page.htm"_s))).contains(missing));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/cp932.h"
 #include "tests/support/private_display.h"
 #include "tests/support/shipped_settings.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -128,10 +129,8 @@ TEST_F(LumikioIdle, ReturnsHomeAgainAndAgainWithTimeOutZero) {
                    {QStringLiteral("TimeOut "), QStringLiteral("0")},
                    {QStringLiteral("HomeURL "), server.url(QStringLiteral("/home"))}});
     start();
-    QElapsedTimer clock;
-    clock.start();
-    while (server.requests.value(QStringLiteral("/home")) < 2 && clock.elapsed() < 30000)
-        QTest::qWait(100);
+    EXPECT_TRUE(test_support::WaitUntil(
+        [&] { return server.requests.value(QStringLiteral("/home")) >= 2; }));
     EXPECT_GE(server.requests.value(QStringLiteral("/home")), 2);
     EXPECT_EQ(m_kiosk.state(), QProcess::Running);
 }

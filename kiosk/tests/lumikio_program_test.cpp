@@ -4,6 +4,7 @@
 #include "platform/desktop/x11_windows.h"
 #include "tests/support/private_display.h"
 #include "tests/support/shipped_settings.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,16 +19,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
+using test_support::WaitUntil;
 
 using test_support::readFile;
 using test_support::writeFile;
@@ -137,15 +129,13 @@ TEST_F(LumikioProgram, OpensFullScreenStartsTelopAndASecondStartEndsAtOnce) {
     QProcess* kiosk = start();
     const QString display = m_display.name();
     // The window exists unmapped while it builds itself; then it covers the whole screen.
-    EXPECT_TRUE(waitFor(
-        [&] {
-            const QString info = xwininfo(display, Kiosk);
-            return info.contains(QStringLiteral("IsViewable")) &&
-                   info.contains(QStringLiteral("-geometry 1024x768+0+0"));
-        },
-        30000));
+    EXPECT_TRUE(WaitUntil([&] {
+        const QString info = xwininfo(display, Kiosk);
+        return info.contains(QStringLiteral("IsViewable")) &&
+               info.contains(QStringLiteral("-geometry 1024x768+0+0"));
+    }));
     if (telopShipped()) {
-        EXPECT_TRUE(waitFor([] { return exists(Telop); }, 10000));
+        EXPECT_TRUE(WaitUntil([] { return exists(Telop); }));
     }
 
     QProcess* second = start();
@@ -155,7 +145,7 @@ TEST_F(LumikioProgram, OpensFullScreenStartsTelopAndASecondStartEndsAtOnce) {
 
     ASSERT_TRUE(platform::CloseWindowWithCaption(Kiosk));
     EXPECT_TRUE(ends(kiosk, 15000));
-    EXPECT_TRUE(waitFor([] { return !exists(Telop); }, 10000)) << "Telop closes with the kiosk";
+    EXPECT_TRUE(WaitUntil([] { return !exists(Telop); })) << "Telop closes with the kiosk";
 }
 
 TEST_F(LumikioProgram, TelopStaysWhileTheAttractScreenRuns) {
@@ -167,10 +157,10 @@ TEST_F(LumikioProgram, TelopStaysWhileTheAttractScreenRuns) {
     attract.setProcessEnvironment(env);
     attract.start(QStringLiteral("xmessage"),
                   {QStringLiteral("-title"), QStringLiteral("ATRX"), QStringLiteral("attract")});
-    ASSERT_TRUE(waitFor([] { return exists(QStringLiteral("ATRX")); }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return exists(QStringLiteral("ATRX")); }));
 
     QProcess* kiosk = start();
-    ASSERT_TRUE(waitFor([] { return exists(Kiosk) && exists(Telop); }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return exists(Kiosk) && exists(Telop); }));
     ASSERT_TRUE(platform::CloseWindowWithCaption(Kiosk));
     EXPECT_TRUE(ends(kiosk, 15000));
     QThread::msleep(1000);
@@ -182,7 +172,7 @@ TEST_F(LumikioProgram, TelopStaysWhileTheAttractScreenRuns) {
 TEST_F(LumikioProgram, BrokenSettingsShowTheStartupErrorAndEnd) {
     writeSettings({{QStringLiteral("LimitSec "), QStringLiteral("ten")}});
     QProcess* kiosk = start();
-    ASSERT_TRUE(waitFor([] { return exists(StartupError); }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return exists(StartupError); }));
     EXPECT_FALSE(
         exists(Kiosk) &&
         xwininfo(m_display.name(), Kiosk).contains(QStringLiteral("Map State: IsViewable")));
@@ -194,7 +184,7 @@ TEST_F(LumikioProgram, BrokenSettingsShowTheStartupErrorAndEnd) {
 TEST_F(LumikioProgram, MissingPointerFileIsCreatedAndTheNextStartWorks) {
     QFile::remove(file(QStringLiteral("cfgPath.dat")));
     QProcess* first = start();
-    ASSERT_TRUE(waitFor([] { return exists(StartupError); }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return exists(StartupError); }));
     platform::CloseWindowWithCaption(StartupError);
     ASSERT_TRUE(ends(first, 15000));
     EXPECT_EQ(platform::fromCp932(readFile(file(QStringLiteral("cfgPath.dat")))),
@@ -202,8 +192,8 @@ TEST_F(LumikioProgram, MissingPointerFileIsCreatedAndTheNextStartWorks) {
 
     QProcess* second = start();
     const QString display = m_display.name();
-    EXPECT_TRUE(waitFor(
-        [&] { return xwininfo(display, Kiosk).contains(QStringLiteral("IsViewable")); }, 30000));
+    EXPECT_TRUE(
+        WaitUntil([&] { return xwininfo(display, Kiosk).contains(QStringLiteral("IsViewable")); }));
     EXPECT_FALSE(exists(StartupError));
     platform::CloseWindowWithCaption(Kiosk);
     EXPECT_TRUE(ends(second, 15000));
@@ -224,7 +214,7 @@ TEST_F(LumikioProgram, MaintenanceStartOnBrokenSettingsOpensTheEditorWhoseSaveMe
     const QString editor = QStringLiteral("Harvelo　設定　(Version %1.%2)")
                                .arg(LUMIKIO_VERSION_MAJOR)
                                .arg(LUMIKIO_VERSION_MINOR);
-    ASSERT_TRUE(waitFor([&] { return exists(editor); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return exists(editor); }));
     EXPECT_FALSE(exists(StartupError));
 
     // The editor stands alone at the screen's top-left corner; press its finish button, then
@@ -248,8 +238,8 @@ TEST_F(LumikioProgram, MaintenanceStartOnBrokenSettingsOpensTheEditorWhoseSaveMe
     EXPECT_FALSE(readFile(cfg).contains("FontSize : x"));
 
     QProcess* next = start();
-    EXPECT_TRUE(waitFor(
-        [&] { return xwininfo(display, Kiosk).contains(QStringLiteral("IsViewable")); }, 30000));
+    EXPECT_TRUE(
+        WaitUntil([&] { return xwininfo(display, Kiosk).contains(QStringLiteral("IsViewable")); }));
     EXPECT_FALSE(exists(StartupError));
     platform::CloseWindowWithCaption(Kiosk);
     EXPECT_TRUE(ends(next, 15000));

@@ -4,6 +4,7 @@
 // file from the shipped one with some lines replaced, and helpers to wait in the event loop.
 #include "platform/cp932.h"
 #include "tests/support/shipped_settings.h"
+#include "tests/support/wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,27 +18,10 @@
 
 namespace menu_idle_test {
 
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test_support::WaitUntil;
 
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// Waits in the event loop until the condition holds; false after `ms`.
-inline bool waitUntil(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 class ProgramFolder {
 public:

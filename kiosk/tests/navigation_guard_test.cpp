@@ -21,19 +21,19 @@ TEST_F(GuardForm, PageCommandsFromRealClicksRunAndNeverNavigate) {
     ASSERT_TRUE(open(commands));
 
     click(u"left"_s);
-    ASSERT_TRUE(waitUntil([&] { return m_form->menuOnLeft(); }));
+    ASSERT_TRUE(WaitUntil([&] { return m_form->menuOnLeft(); }));
     click(u"right"_s);
-    ASSERT_TRUE(waitUntil([&] { return !m_form->menuOnLeft(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !m_form->menuOnLeft(); }));
     for (const QString& id : {u"foo"_s, u"shutdown"_s, u"logoff"_s, u"reboot"_s})
         click(id);
-    ASSERT_TRUE(waitUntil([&] { return m_session.calls.size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_session.calls.size() == 3; }));
     EXPECT_EQ(m_session.calls, (QStringList{u"powerOff"_s, u"logOff"_s, u"reboot"_s}));
     click(u"call"_s);
-    ASSERT_TRUE(waitUntil([&] { return !m_calls.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !m_calls.isEmpty(); }));
     EXPECT_EQ(m_calls, QStringList{u"192.168.1.20_3"_s});
     m_sounds.clear();
     click(u"play"_s);
-    ASSERT_TRUE(waitUntil([&] { return m_sounds.contains(u"/snd/chime.wav"_s); }));
+    ASSERT_TRUE(WaitUntil([&] { return m_sounds.contains(u"/snd/chime.wav"_s); }));
     // Commands are no visits: no page sound, no log line, still on the same page.
     EXPECT_EQ(m_sounds, QStringList{u"/snd/chime.wav"_s});
     settle();
@@ -93,11 +93,11 @@ TEST_F(GuardForm, GoHomeTrimmedAndCloseEndsTheKiosk) {
     ASSERT_TRUE(open(page(
         u"p.htm"_s, linkPage({{u"home"_s, u"EVENT: GOHOME "_s}, {u"close"_s, u"event:close"_s}}))));
     click(u"home"_s);
-    ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL().endsWith(u"/home.htm"_s); }));
+    ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL().endsWith(u"/home.htm"_s); }));
     QSignalSpy ended(m_form.get(), &KioskForm::ended);
     ASSERT_TRUE(open(page(u"p2.htm"_s, linkPage({{u"close"_s, u"event:close"_s}}))));
     click(u"close"_s);
-    EXPECT_TRUE(waitUntil([&] { return ended.count() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return ended.count() == 1; }));
 }
 
 TEST_F(GuardForm, BlockedAddressesShowTheDeadEndScreenInsteadOfLoading) {
@@ -113,8 +113,8 @@ TEST_F(GuardForm, BlockedAddressesShowTheDeadEndScreenInsteadOfLoading) {
             m_sounds.clear();
             const int before = tapped.closed;
             click(id);
-            ASSERT_TRUE(waitUntil([&] { return tapped.closed == before + 1; })) << id.toStdString();
-            EXPECT_LT(tapped.lastShownMs, 2000) << "a tap closes it at once";
+            ASSERT_TRUE(WaitUntil([&] { return tapped.closed == before + 1; })) << id.toStdString();
+            EXPECT_TRUE(tapped.closedByTap) << "a tap closes it at once";
             EXPECT_EQ(m_sounds, QStringList{deadEndSound()});
             EXPECT_EQ(tapped.size, QSize(205, 205));
             EXPECT_TRUE(tapped.topmost);
@@ -125,11 +125,11 @@ TEST_F(GuardForm, BlockedAddressesShowTheDeadEndScreenInsteadOfLoading) {
     // Untouched, it goes by itself after 2.5 s; the page's other links still work.
     DeadEndWatcher untouched(false);
     click(u"upper"_s);
-    ASSERT_TRUE(waitUntil([&] { return untouched.closed == 1; }, 8000));
+    ASSERT_TRUE(WaitUntil([&] { return untouched.closed == 1; }));
     EXPECT_GE(untouched.lastShownMs, 2000);
     EXPECT_FALSE(m_form->deadEndShowing());
     click(u"fine"_s);
-    EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL().endsWith(u"/ok.htm"_s); }));
+    EXPECT_TRUE(WaitUntil([&] { return pane()->LocationURL().endsWith(u"/ok.htm"_s); }));
     EXPECT_EQ(untouched.shown, 1);
 }
 
@@ -138,7 +138,7 @@ TEST_F(GuardForm, BlockedStartPageIsNeverRequested) {
     QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
     DeadEndWatcher watcher(true);
     m_form->NavigateSpecial(u"http://127.0.0.1:1/FORBIDDEN/page.htm"_s);
-    EXPECT_TRUE(waitUntil([&] { return watcher.closed == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return watcher.closed == 1; }));
     EXPECT_EQ(before.count(), 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(GuardForm, NewWindowsOpenInTheMainPane) {
     for (const QString& id : {u"blank"_s, u"open"_s}) {
         ASSERT_TRUE(open(opener));
         click(id);
-        ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL().startsWith(popup) && idle(); }))
+        ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL().startsWith(popup) && idle(); }))
             << id.toStdString();
         EXPECT_FALSE(m_form->newWindowPane()->isVisibleTo(m_form.get()));
         EXPECT_EQ(shownInCatcher.count(), 0);
@@ -172,7 +172,7 @@ TEST_F(GuardForm, WindowCloseGoesBackInstead) {
         open(page(u"closer.htm"_s,
                   linkPage({}, u"<button id=\"c\" onclick=\"window.close()\">x</button>"_s))));
     click(u"c"_s);
-    EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL() == first; }));
+    EXPECT_TRUE(WaitUntil([&] { return pane()->LocationURL() == first; }));
     EXPECT_TRUE(pane()->isVisible());
 }
 
@@ -186,13 +186,13 @@ TEST_F(GuardForm, PagesOwnBackLinkRefusesTheNavigationAfterIt) {
     ASSERT_TRUE(open(first));
     ASSERT_TRUE(open(second));
     click(u"back"_s);
-    ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == first && idle(); }));
+    ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL() == first && idle(); }));
     // The one after it is refused, and only that one.
     click(u"next"_s);
-    settle(800);
+    settle();
     EXPECT_EQ(pane()->LocationURL(), first);
     click(u"next"_s);
-    EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL() == second; }));
+    EXPECT_TRUE(WaitUntil([&] { return pane()->LocationURL() == second; }));
 }
 
 TEST_F(GuardForm, TextFieldsOpenTheKeyboardOthersDoNot) {
@@ -210,14 +210,14 @@ TEST_F(GuardForm, TextFieldsOpenTheKeyboardOthersDoNot) {
     for (const Case& c : cases) {
         m_keyboardOpened = 0;
         click(c.id);
-        settle(300);
+        settle();
         EXPECT_EQ(m_keyboardOpened, c.opens ? 1 : 0) << c.id.toStdString();
     }
     // Already open: not opened twice; a new load closes it.
     m_keyboardOpen = true;
     m_keyboardOpened = 0;
     click(u"plain"_s);
-    settle(300);
+    settle();
     EXPECT_EQ(m_keyboardOpened, 0);
     ASSERT_TRUE(open(page(u"other.htm"_s, linkPage({}))));
     EXPECT_FALSE(m_keyboardOpen);
@@ -246,8 +246,8 @@ TEST_F(GuardForm, MenuButtonsFollowTheBrowser) {
     EXPECT_TRUE(button(0)->isEnabled());
     EXPECT_FALSE(button(1)->isEnabled());
     pane()->GoBack();
-    ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == a && idle(); }));
-    EXPECT_TRUE(waitUntil([&] { return button(1)->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL() == a && idle(); }));
+    EXPECT_TRUE(WaitUntil([&] { return button(1)->isEnabled(); }));
 }
 
 TEST_F(GuardForm, RefusedNavigationLeavesThePageWorking) {
@@ -256,14 +256,14 @@ TEST_F(GuardForm, RefusedNavigationLeavesThePageWorking) {
         u"same.htm"_s, linkPage({{u"left"_s, u"event:menuleft"_s}}, u"<input id=\"field\">"_s))));
     ASSERT_TRUE(m_form->idleClockRunning());
     click(u"left"_s);
-    ASSERT_TRUE(waitUntil([&] { return m_form->menuOnLeft(); }));
-    settle(300);
+    ASSERT_TRUE(WaitUntil([&] { return m_form->menuOnLeft(); }));
+    settle();
     // No load follows a refused navigation, so nothing else would switch the clock back on
     // or listen to the page again.
     EXPECT_TRUE(m_form->idleClockRunning());
     m_keyboardOpened = 0;
     click(u"field"_s);
-    EXPECT_TRUE(waitUntil([&] { return m_keyboardOpened == 1; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return m_keyboardOpened == 1; }));
 }
 
 // Navigations that pass the guard but load no page (an address the pane does not open, a
@@ -309,5 +309,5 @@ TEST_F(GuardForm, PseudoAddressesOfNavigateSpecial) {
     EXPECT_EQ(before.at(1).at(0).toString(), u"REBOOT"_s);
     const QString maintenance = QUrl::fromLocalFile(file(u"html/sample.htm"_s)).toString();
     m_form->NavigateSpecial(u"Http://Mnt"_s);
-    EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL() == maintenance && idle(); }));
+    EXPECT_TRUE(WaitUntil([&] { return pane()->LocationURL() == maintenance && idle(); }));
 }

@@ -13,7 +13,7 @@ TEST_F(GuardForm, ClickedLinkIsLoggedWithItsPageSoundScriptNavigationIsNot) {
     ASSERT_TRUE(logText().isEmpty()) << logText().toStdString();
     m_sounds.clear();
     click(u"go"_s);
-    ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == target; }));
+    ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL() == target; }));
     const QStringList lines = logText().split(u"\r\n"_s, Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].endsWith(u","_s + target)) << lines[0].toStdString();
@@ -21,7 +21,7 @@ TEST_F(GuardForm, ClickedLinkIsLoggedWithItsPageSoundScriptNavigationIsNot) {
 
     // A page's script moving on by itself is no visitor's visit.
     evaluate(u"location.href = 'from.htm'"_s);
-    ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL().endsWith(u"/from.htm"_s); }));
+    ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL().endsWith(u"/from.htm"_s); }));
     EXPECT_EQ(logText().split(u"\r\n"_s, Qt::SkipEmptyParts).size(), 1);
 }
 
@@ -35,7 +35,7 @@ TEST_F(GuardForm, EngineDownloadsNeverReachTheDiskAndShowTheDeadEnd) {
     ASSERT_TRUE(open(here));
     DeadEndWatcher watcher(true);
     click(u"dl"_s);
-    ASSERT_TRUE(waitUntil([&] { return watcher.closed == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return watcher.closed == 1; }));
     settle();
     EXPECT_EQ(pane()->LocationURL(), here);
     EXPECT_FALSE(QFile::exists(QDir::home().filePath(u"Downloads/file.bin"_s)));
@@ -48,7 +48,7 @@ TEST_F(GuardForm, UnreachableAddressShowsTheKiosksOwnNoticeNamingIt) {
     ASSERT_TRUE(open(page(u"err.htm"_s, linkPage({{u"bad"_s, bad.toHtmlEscaped()}}))));
     click(u"bad"_s);
     const QString notice = QUrl::fromLocalFile(file(u"err_Page.htm"_s)).toString();
-    ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == notice && idle(); }));
+    ASSERT_TRUE(WaitUntil([&] { return pane()->LocationURL() == notice && idle(); }));
     const QString text = platform::fromCp932(readFile(file(u"err_Page.htm"_s)));
     EXPECT_EQ(text.count(u"\r\n"_s), 49);
     EXPECT_TRUE(text.contains(u">http://127.0.0.1:59999/a?x=1&amp;y=2<"_s)) << text.toStdString();
@@ -68,7 +68,9 @@ TEST_F(GuardForm, CraftedAddressOnTheNoticeStaysText) {
     m_form->WriteErrorPage(crafted);
     const QString notice = QUrl::fromLocalFile(file(u"err_Page.htm"_s)).toString();
     ASSERT_TRUE(open(notice));
-    settle(500);
+    // Loaded with everything in it: a picture's error handler would have run.
+    ASSERT_TRUE(WaitUntil([&] { return evaluate(u"document.readyState"_s) == u"complete"_s; }));
+    settle();
     EXPECT_FALSE(m_form->menuOnLeft()) << "script from the address ran in the kiosk's page";
     EXPECT_EQ(evaluate(u"document.images.length"_s).toInt(), 0);
     EXPECT_TRUE(evaluate(u"document.body.innerText"_s).toString().contains(crafted));
@@ -82,10 +84,16 @@ TEST_F(GuardForm, RefusedHandOverIsRetriedOnceAfter300Ms) {
         linkPage({}, u"<button id=\"m\" onclick=\"window.open('mailto:a@b')\">m</button>"_s))));
     before.clear();
     click(u"m"_s);
-    settle(1200);
-    QStringList seen;
-    for (const auto& args : before)
-        seen << args.at(0).toString();
+    auto handOvers = [&] {
+        QStringList seen;
+        for (const auto& args : before)
+            seen << args.at(0).toString();
+        return seen;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] { return handOvers().count(u"mailto:a@b"_s) >= 2 && !m_form->retryPending(); }));
+    settle();
+    const QStringList seen = handOvers();
     EXPECT_EQ(seen.count(u"mailto:a@b"_s), 2) << seen.join(u' ').toStdString();
 }
 
@@ -96,10 +104,17 @@ TEST_F(GuardForm, NoticeThatCannotBeWrittenOrShownIsNotAskedForAgainAndAgain) {
     QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
     ASSERT_TRUE(open(page(u"e.htm"_s, linkPage({{u"bad"_s, u"http://127.0.0.1:59999/"_s}}))));
     before.clear();
+    QSignalSpy errors(pane(), &platform::BrowserPane::NavigateError);
     click(u"bad"_s);
-    settle(2500);
-    int notices = 0;
-    for (const auto& args : before)
-        notices += args.at(0).toString().endsWith(u"/err_Page.htm"_s) ? 1 : 0;
+    auto count = [](const QSignalSpy& spy) {
+        int n = 0;
+        for (const auto& args : spy)
+            n += args.at(0).toString().endsWith(u"/err_Page.htm"_s) ? 1 : 0;
+        return n;
+    };
+    // The notice page was asked for, failed, and no new request waits.
+    ASSERT_TRUE(WaitUntil([&] { return count(errors) > 0 && !m_form->errorPagePending(); }));
+    settle();
+    const int notices = count(before);
     EXPECT_EQ(notices, 1);
 }

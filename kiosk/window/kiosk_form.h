@@ -89,6 +89,8 @@ public:
     void ResumeIdle();
     int idleCount() const { return m_idleCount; }
     bool idleClockRunning() const { return m_tmrLimit.isActive(); }
+    // The loading animation's timer (tmrCycle) runs.
+    bool logoAnimating() const { return m_tmrCycle.isActive(); }
     // menu::RestingLogo or menu::LoadingLogo.
     void SetLogoPicture(int state);
     int logoFrame() const { return m_logoFrame; }
@@ -98,11 +100,16 @@ public:
     void WriteAccessLog(const QString& text);
     void WriteErrorPage(const QString& failedAddress);
     bool deadEndShowing() const;
+    // A refused hand-over (tmrUrlReTry) or the notice page (tmrErrPage) waits for its timer.
+    bool retryPending() const { return m_tmrUrlReTry.isActive(); }
+    bool errorPagePending() const { return m_tmrErrPage.isActive(); }
     platform::BrowserPane* newWindowPane() const { return m_webBrowser2; }
 
 signals:
     // The shutdown sequence has run; the program ends.
     void ended();
+    // The idle clock's second has been handled (count and time-out action).
+    void idleTicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

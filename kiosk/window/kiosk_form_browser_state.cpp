@@ -59,8 +59,8 @@ void KioskForm::webBrowser1DownloadBegin() {
     SetButtonPicture(stopButton, menu::Normal);
     for (int i = firstPageButton; i <= lastPageButton; ++i)
         SetButtonPicture(i, menu::Disabled);
-    if (m_touchPads && m_touchPads->KeyboardOpen())
-        m_touchPads->CloseKeyboard();
+    if (m_touchPads && m_touchPads->keyboardOpen())
+        m_touchPads->closeKeyboard();
 }
 
 void KioskForm::webBrowser1DownloadComplete() {
@@ -108,6 +108,6 @@ void KioskForm::OpenKeyboardForField(const platform::PageClick& click) {
         return;
     if (type != u"TEXT"_s && type != u"TEXTAREA"_s)
         return;
-    if (m_touchPads && !m_touchPads->KeyboardOpen())
-        m_touchPads->OpenKeyboard();
+    if (m_touchPads && !m_touchPads->keyboardOpen())
+        m_touchPads->openKeyboard();
 }

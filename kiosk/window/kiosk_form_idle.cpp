@@ -2,14 +2,14 @@
 // The kiosk window's idle time-out, loading logo and status-bar retraction.
 #include "kiosk_form.h"
 
-#include "kiosk/idle/idle_rules.h"
 #include "common/design.h"
+#include "common/tick.h"
+#include "kiosk/idle/idle_rules.h"
 #include "kiosk/system/program_launch.h"
 #include "kiosk/system/system_commands.h"
 #include "kiosk/window/picture_button.h"
 #include "kiosk/window/status_bar_panel.h"
 #include "platform/web/browser_pane.h"
-#include "common/tick.h"
 
 #include <QProgressBar>
 
@@ -42,6 +42,7 @@ void KioskForm::idleTick() {
     m_idleCount = outcome.count;
     if (outcome.expired)
         runTimeOutAction();
+    emit idleTicked();
 }
 
 void KioskForm::runTimeOutAction() {
@@ -56,7 +57,8 @@ void KioskForm::runTimeOutAction() {
         break;
     case idle::TimeOutAction::EndAfterProgram:
         m_tmrLimit.stop();
-        kiosk_system::OpenWithShell(m_context.settings().MediaPaths[media_path::TimeOutExec].trimmed());
+        kiosk_system::OpenWithShell(
+            m_context.settings().MediaPaths[media_path::TimeOutExec].trimmed());
         close();
         break;
     case idle::TimeOutAction::EndAfterScreenSaver:
@@ -75,7 +77,8 @@ void KioskForm::runTimeOutAction() {
 void KioskForm::SetLogoPicture(int state) {
     m_tmrCycle.stop();
     const QImage replacement = m_context.skins().ilLogoErr.at(1);
-    if (state == menu::RestingLogo && m_context.settings().SkinPaths[skin_path::LogoFile].trimmed().isEmpty()) {
+    if (state == menu::RestingLogo &&
+        m_context.settings().SkinPaths[skin_path::LogoFile].trimmed().isEmpty()) {
         m_imgLogo->setPicture(replacement);
         return;
     }

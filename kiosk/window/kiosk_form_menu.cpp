@@ -6,10 +6,10 @@
 #include "kiosk/system/program_launch.h"
 #include "kiosk/window/picture_button.h"
 #include "kiosk/window/touch_pads.h"
-#include "printing/print_service.h"
-#include "videocall/call_terminal.h"
 #include "platform/desktop/sound.h"
 #include "platform/web/browser_pane.h"
+#include "printing/print_service.h"
+#include "videocall/call_terminal.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -178,7 +178,7 @@ void KioskForm::runButtonAction(int index) {
     case menu::UrlEntry:
         m_suppressPageSound = true;
         if (m_touchPads)
-            m_touchPads->OpenUrlWindow();
+            m_touchPads->openUrlWindow();
         break;
     case menu::TextSize:
         m_context.settings().FontSize = menu::NextTextSize(m_context.settings().FontSize);
@@ -202,15 +202,17 @@ void KioskForm::runButtonAction(int index) {
     case menu::CallStart:
     case menu::CallEnd:
         if (m_callTerminal)
-            m_callTerminal->CallButtonClick(index == menu::CallStart ? videocall::CallButton::Call
-                                                                     : videocall::CallButton::EndCall);
+            m_callTerminal->CallButtonClick(index == menu::CallStart
+                                                ? videocall::CallButton::Call
+                                                : videocall::CallButton::EndCall);
         break;
     default:
         if (index >= menu::FirstProgram && index <= menu::LastProgram) {
             AttachToProgramWindow(true);
             QCoreApplication::processEvents();
-            kiosk_system::StartAndWait(m_context.settings().ButtonAction[index - menu::FirstProgram], this,
-                                       m_savedDoubleClickTime);
+            kiosk_system::StartAndWait(
+                m_context.settings().ButtonAction[index - menu::FirstProgram], this,
+                m_savedDoubleClickTime);
             AttachToProgramWindow(false);
             QCoreApplication::processEvents();
             SetButtonPicture(index, menu::Normal);

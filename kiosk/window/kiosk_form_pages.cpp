@@ -24,8 +24,8 @@ void KioskForm::tmrUrlReTryTimer() {
 }
 
 void KioskForm::WriteAccessLog(const QString& text) {
-    const access_log::Writer::Settings where{m_context.settings().LogData != 0, m_context.settings().LogPath,
-                                             m_context.programFolder()};
+    const access_log::Writer::Settings where{
+        m_context.settings().LogData != 0, m_context.settings().LogPath, m_context.programFolder()};
     const access_log::Outcome outcome =
         m_nav.accessLog.write(where, text, QDateTime::currentDateTime());
     if (outcome.playSound)

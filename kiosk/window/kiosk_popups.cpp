@@ -16,21 +16,21 @@ KioskPopups::KioskPopups(KioskForm& kiosk)
 
 KioskPopups::~KioskPopups() = default;
 
-bool KioskPopups::KeyboardOpen() const {
+bool KioskPopups::keyboardOpen() const {
     return m_keyboard->keyboardOpen();
 }
 
 // The pop-ups run fades in nested event loops; they start on the next turn, not inside the
 // page's or the menu's event that asked for them.
-void KioskPopups::OpenKeyboard() {
+void KioskPopups::openKeyboard() {
     QTimer::singleShot(0, m_keyboard.get(), [this] { m_keyboard->Open(); });
 }
 
-void KioskPopups::CloseKeyboard() {
+void KioskPopups::closeKeyboard() {
     QTimer::singleShot(0, m_keyboard.get(), [this] { m_keyboard->Close(); });
 }
 
-void KioskPopups::OpenUrlWindow() {
+void KioskPopups::openUrlWindow() {
     QTimer::singleShot(0, m_url.get(), [this] { m_url->Open(); });
 }
 
@@ -65,7 +65,7 @@ bool KioskPopups::menuOnLeft() const {
 
 void KioskPopups::sendToPage(const pad::Strokes& strokes) {
     for (const pad::Stroke& s : strokes)
-        m_kiosk.keyDelivery().KeyStroke(s.key, s.shift);
+        m_kiosk.keyDelivery().keyStroke(s.key, s.shift);
 }
 
 void KioskPopups::setImeOpen(int state) {
@@ -73,7 +73,7 @@ void KioskPopups::setImeOpen(int state) {
 }
 
 void KioskPopups::returnFocusToPage() {
-    m_kiosk.keyDelivery().ClickAtLastPress();
+    m_kiosk.keyDelivery().clickAtLastPress();
 }
 
 // Qt draws the caret of the focused field only; the Tab that follows the closing moves it.

@@ -22,10 +22,10 @@ public:
     KeyboardForm& keyboard() const { return *m_keyboard; }
     UrlForm& urlPad() const { return *m_url; }
 
-    bool KeyboardOpen() const override;
-    void OpenKeyboard() override;
-    void CloseKeyboard() override;
-    void OpenUrlWindow() override;
+    bool keyboardOpen() const override;
+    void openKeyboard() override;
+    void closeKeyboard() override;
+    void openUrlWindow() override;
 
     const SkinLists& skins() const override;
     std::int32_t borderColor() const override;

@@ -8,9 +8,9 @@ class TouchPads {
 public:
     virtual ~TouchPads() = default;
 
-    virtual bool KeyboardOpen() const = 0;
-    virtual void OpenKeyboard() = 0;
-    virtual void CloseKeyboard() = 0;
+    virtual bool keyboardOpen() const = 0;
+    virtual void openKeyboard() = 0;
+    virtual void closeKeyboard() = 0;
     // Cleared and shown without waiting.
-    virtual void OpenUrlWindow() = 0;
+    virtual void openUrlWindow() = 0;
 };

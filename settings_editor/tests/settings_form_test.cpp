@@ -6,6 +6,7 @@
 #include "editor_fixture.h"
 #include "platform/cp932.h"
 #include "scripted_ui.h"
+#include "tests/support/files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,10 +38,7 @@ inline void PrintTo(const FieldError& e, std::ostream* os) {
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test_support::readFile;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dov_ozuza.h"
 
-#include "telop/display/text_measure.h"
 #include "common/tick.h"
+#include "telop/display/text_measure.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "telop_display.h"
 
+#include "common/tick.h"
 #include "telop/estimate.h"
 #include "telop/sound_path_file.h"
-#include "common/tick.h"
 #include "telop_frm.h"
 #include "text_measure.h"
 

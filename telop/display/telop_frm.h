@@ -38,7 +38,6 @@ public:
     QFont TextFont() const { return m_font; }
     QRect TextBoxPixels() const;
 
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

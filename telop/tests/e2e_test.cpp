@@ -2,8 +2,9 @@
 // The real Telop program and telop-send on the test's X display.
 #include "platform/cp932.h"
 #include "platform/desktop/x11_windows.h"
+#include "telop/control/telop_link.h"
+#include "tests/support/wait.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -21,19 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDist = QStringLiteral(TELOP_DIST_DIR);
+using test_support::WaitUntil;
 
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
+const QString kDist = QStringLiteral(TELOP_DIST_DIR);
 
 struct SendResult {
     int exitCode = -1;
@@ -58,16 +48,15 @@ protected:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs an X display";
         // Another program's test may have a Telop of its own on this display for a while.
-        if (!waitFor([] { return !platform::WindowWithCaptionExists(u"DovOzuza"_s); }, 60000))
+        if (!WaitUntil([] { return !platform::WindowWithCaptionExists(u"DovOzuza"_s); }))
             GTEST_SKIP() << "another Telop runs on this display";
         port = quint16(20000 + QCoreApplication::applicationPid() % 20000);
         stepLog = runtime.filePath(u"steps.log"_s);
         telop.setProcessEnvironment(environment());
         telop.start(kDist + u"/Telop"_s, {});
         ASSERT_TRUE(telop.waitForStarted(5000));
-        ASSERT_TRUE(
-            waitFor([] { return platform::WindowWithCaptionExists(u"DovOzuza"_s); }, 10000));
-        ASSERT_TRUE(waitFor([&] { return send({u"now"_s}).out == u"Idling\n"_s; }, 10000));
+        ASSERT_TRUE(WaitUntil([] { return platform::WindowWithCaptionExists(u"DovOzuza"_s); }));
+        ASSERT_TRUE(WaitUntil([&] { return send({u"now"_s}).out == u"Idling\n"_s; }));
     }
     void TearDown() override {
         if (telop.state() != QProcess::NotRunning) {
@@ -109,8 +98,8 @@ protected:
         return out;
     }
 
-    bool idle(int ms) {
-        return waitFor([&] { return send({u"now"_s}).out == u"Idling\n"_s; }, ms);
+    bool idle() {
+        return WaitUntil([&] { return send({u"now"_s}).out == u"Idling\n"_s; });
     }
 };
 
@@ -156,21 +145,25 @@ TEST_F(TelopE2E, JapaneseCaptionScrollsAcrossTheTopWithItsColoursAndPasses) {
     EXPECT_EQ(replies[2], u"Busy"_s);
 
     // The strip is on screen: navy across the full width at the top, yellow text on it.
-    QThread::msleep(600);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QImage shot;
     int navyTop = 0, yellow = 0, navyBelow = 0;
-    for (int x = 0; x < shot.width(); ++x) {
-        navyTop += shot.pixelColor(x, 0) == QColor(0, 0, 0x80);
-        navyBelow += shot.pixelColor(x, 40) == QColor(0, 0, 0x80);
-        for (int y = 0; y < 29; ++y)
-            yellow += shot.pixelColor(x, y) == QColor(255, 255, 0);
-    }
+    WaitUntil([&] {
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        navyTop = yellow = navyBelow = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            navyTop += shot.pixelColor(x, 0) == QColor(0, 0, 0x80);
+            navyBelow += shot.pixelColor(x, 40) == QColor(0, 0, 0x80);
+            for (int y = 0; y < 29; ++y)
+                yellow += shot.pixelColor(x, y) == QColor(255, 255, 0);
+        }
+        return navyTop == shot.width() && yellow > 100;
+    });
     EXPECT_EQ(navyTop, shot.width());
     EXPECT_EQ(navyBelow, 0);
     EXPECT_GT(yellow, 100);
     shot.save(runtime.filePath(u"shot.png"_s));
 
-    ASSERT_TRUE(idle(30000));
+    ASSERT_TRUE(idle());
     const auto ev = events();
     EXPECT_EQ(passesPerCaption(ev), std::vector<int>{2});
     const auto fades =
@@ -186,8 +179,8 @@ TEST_F(TelopE2E, QueuedCaptionsFollowWithoutAFadeAndClearEndsTheOneOnScreen) {
     r = send(captionArgs(u"二つ目"_s, 1, 40) + QStringList{u"queue"_s});
     EXPECT_EQ(r.out, u"Queued%1\n"_s.arg(first * 2));
     // Queued while idle: the once-a-second check brings them on screen.
-    ASSERT_TRUE(waitFor([&] { return send({u"now"_s}).out == u"Busy\n"_s; }, 2500));
-    ASSERT_TRUE(idle(30000));
+    ASSERT_TRUE(WaitUntil([&] { return send({u"now"_s}).out == u"Busy\n"_s; }));
+    ASSERT_TRUE(idle());
     auto ev = events();
     EXPECT_EQ(passesPerCaption(ev), (std::vector<int>{1, 1}));
     // No fade line between the two starts; 24 after the last.
@@ -202,9 +195,14 @@ TEST_F(TelopE2E, QueuedCaptionsFollowWithoutAFadeAndClearEndsTheOneOnScreen) {
     const auto seen = std::ptrdiff_t(ev.size());
     r = send(captionArgs(u"長く続く字幕"_s, 30, 1) + QStringList{u"show"_s});
     ASSERT_EQ(r.exitCode, 0);
-    QThread::msleep(500);
+    // Scrolling: its steps reach the log.
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto now = events();
+        return std::any_of(now.begin() + std::min(seen, std::ptrdiff_t(now.size())), now.end(),
+                           [](const Event& e) { return e.what == "step"; });
+    }));
     EXPECT_EQ(send({u"clear"_s}).out, u"Cleared\n"_s);
-    ASSERT_TRUE(idle(5000));
+    ASSERT_TRUE(idle());
     ev = events();
     ev.erase(ev.begin(), ev.begin() + seen);
     EXPECT_EQ(std::count_if(ev.begin(), ev.end(), [](auto& e) { return e.what == "fade"; }), 24);
@@ -225,7 +223,7 @@ TEST_F(TelopE2E, OneClientAtATimeAndASecondCopyEndsAtOnce) {
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.err.contains(u"refused"_s)) << refused.err.toStdString();
     holder.waitForFinished(10000);
-    EXPECT_TRUE(idle(5000));
+    EXPECT_TRUE(idle());
 
     QProcess second;
     second.setProcessEnvironment(environment());
@@ -236,24 +234,24 @@ TEST_F(TelopE2E, OneClientAtATimeAndASecondCopyEndsAtOnce) {
 }
 
 TEST_F(TelopE2E, ClosedByCaptionDuringACaptionUnlessTheAttractScreenRuns) {
-    // The kiosk's rule at its exit: leave Telop running while a window "ATRX" exists.
+    // The kiosk's step at its exit leaves Telop running while a window "ATRX" exists.
     {
         QWidget atrx;
         atrx.setWindowTitle(u"ATRX"_s);
         atrx.winId();
-        ASSERT_TRUE(waitFor([] { return platform::WindowWithCaptionExists(u"ATRX"_s); }, 5000));
-        if (!platform::WindowWithCaptionExists(u"ATRX"_s))
-            platform::CloseWindowWithCaption(u"DovOzuza"_s);
-        QThread::msleep(300);
+        ASSERT_TRUE(WaitUntil([] { return platform::WindowWithCaptionExists(u"ATRX"_s); }));
+        telop_link::CloseTelopUnlessAttractRuns();
+        // Still serving after the step.
+        EXPECT_EQ(send({u"now"_s}).out, u"Idling\n"_s);
         EXPECT_EQ(telop.state(), QProcess::Running);
     }
     ASSERT_EQ(send(captionArgs(u"終了試験"_s, 50, 1) + QStringList{u"show"_s, u"queue"_s}).exitCode,
               0);
-    QThread::msleep(300);
-    ASSERT_TRUE(waitFor([] { return !platform::WindowWithCaptionExists(u"ATRX"_s); }, 3000));
-    ASSERT_TRUE(platform::CloseWindowWithCaption(u"DovOzuza"_s));
+    ASSERT_TRUE(WaitUntil([&] { return send({u"now"_s}).out == u"Busy\n"_s; }));
+    ASSERT_TRUE(WaitUntil([] { return !platform::WindowWithCaptionExists(u"ATRX"_s); }));
+    telop_link::CloseTelopUnlessAttractRuns();
     ASSERT_TRUE(telop.waitForFinished(5000));
     EXPECT_EQ(telop.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(telop.exitCode(), 0);
-    EXPECT_TRUE(waitFor([] { return !platform::WindowWithCaptionExists(u"DovOzuza"_s); }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return !platform::WindowWithCaptionExists(u"DovOzuza"_s); }));
 }

@@ -2,6 +2,7 @@
 #include "telop/telop_server.h"
 
 #include "platform/cp932.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -95,18 +96,8 @@ void withClient(const std::function<void()>& body) {
         body();
         done = true;
     });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 120'000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    test_support::WaitUntil([&] { return done.load(); });
     t.join();
-}
-
-void spinEvents(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 struct ServerFixture : testing::Test {
@@ -211,7 +202,6 @@ TEST_F(ServerFixture, SurvivesAbuseAndServesTheNextClient) {
                 c.send("Now");
         }
     });
-    spinEvents(300);
     expectServes();
     EXPECT_EQ(state.params.DisplaySpeed, 5);
 }
@@ -223,7 +213,6 @@ TEST_F(ServerFixture, SilentClientHoldsTheLineOnlyWhileItIsThere) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         silent.reset();
     });
-    spinEvents(200);
     expectServes();
 }
 

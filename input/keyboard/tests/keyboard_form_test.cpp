@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "common/kiosk_module.h"
+#include "common/tick.h"
 #include "input/common/pad_key.h"
 #include "input/common/tests/fake_popup_host.h"
 #include "input/keyboard/key_tables.h"
 #include "input/keyboard/keyboard_form.h"
 #include "input/keyboard/keyboard_layout.h"
-#include "common/kiosk_module.h"
-#include "common/tick.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "common/kiosk_module.h"
+#include "common/tick.h"
 #include "input/common/pad_key.h"
 #include "input/common/tests/fake_popup_host.h"
 #include "input/url/url_form.h"
 #include "input/url/url_pad.h"
-#include "common/kiosk_module.h"
-#include "common/tick.h"
 
 #include <QMouseEvent>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 // The access log's line, file name, folder, duplicate check and bytes on disk.
 #include "kiosk/access_log/access_log.h"
 #include "platform/cp932.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test_support::readFile;
 QDateTime at(int y, int mo, int d, int h, int mi, int s) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }

@@ -3,6 +3,7 @@
 // stamp, the bytes on disk and the address it is shown under.
 #include "kiosk/error_page/error_page.h"
 #include "platform/cp932.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 const QDateTime when(QDate(2004, 7, 5), QTime(9, 5, 3));
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test_support::readFile;
 } // namespace
 
 TEST(ErrorPage, FortyNineLinesWithAddressAndTimeStampInPlace) {

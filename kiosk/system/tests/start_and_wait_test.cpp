@@ -13,8 +13,8 @@
 using kiosk_system::StartAndWait;
 using kiosk_system::StartAndWaitResult;
 using kiosk_system_test::touch;
-using kiosk_system_test::waitFor;
 using kiosk_system_test::waitForGateLines;
+using kiosk_system_test::WaitUntil;
 using kiosk_system_test::writeScript;
 
 namespace {
@@ -51,7 +51,7 @@ TEST(StartAndWait, AProgramWithoutWindowIsStartedButNotWaitedFor) {
     EXPECT_EQ(StartAndWait(script, &kiosk, kSaved), StartAndWaitResult::NoWindow);
     EXPECT_TRUE(kiosk.isEnabled());
     EXPECT_EQ(platform::DoubleClickTime(), 1);
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(ran); }));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(ran); }));
 }
 
 // A program that keeps running without ever opening a window: the kiosk is disabled while
@@ -75,13 +75,13 @@ TEST(StartAndWait, GivesUpOnAWindowlessProgramAfterTheSearch) {
     EXPECT_TRUE(kiosk.isEnabled());
     EXPECT_EQ(platform::DoubleClickTime(), 1);
 
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(pidFile); }));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(pidFile); }));
     QFile f(pidFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const qint64 pid = f.readAll().trimmed().toLongLong();
     EXPECT_TRUE(platform::IsProcessAlive(pid));
     touch(gate);
-    EXPECT_TRUE(waitFor([&] { return !platform::IsProcessAlive(pid); }));
+    EXPECT_TRUE(WaitUntil([&] { return !platform::IsProcessAlive(pid); }));
 }
 
 // The kiosk window may be destroyed by its own timers while the call waits.
@@ -104,7 +104,7 @@ TEST(OpenWithShell, StartsAProgramWithoutWaiting) {
                     "touch \"$(dirname \"$0\")/started\"\n" + waitForGateLines());
     // Waiting here would never return: the program ends only after the gate opens below.
     EXPECT_TRUE(kiosk_system::OpenWithShell(script));
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(started); }));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(started); }));
     touch(gate);
     EXPECT_FALSE(kiosk_system::OpenWithShell(dir.filePath(QStringLiteral("missing.exe"))));
 }

@@ -89,7 +89,7 @@ TEST(StartAndWaitX11, KioskStaysDisabledWhileTheProgramsWindowRuns) {
         EXPECT_TRUE(seen.programFocused);
         EXPECT_TRUE(kiosk.isEnabled());
         EXPECT_EQ(platform::DoubleClickTime(), 1);
-        EXPECT_TRUE(kiosk_system_test::waitFor(
+        EXPECT_TRUE(kiosk_system_test::WaitUntil(
             [&] { return !platform::WindowWithCaptionExists(caption); }));
     }
 }

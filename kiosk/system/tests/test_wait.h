@@ -1,29 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include "tests/support/wait.h"
+
 #include <QFile>
 #include <QString>
-#include <QTimer>
-
-#include <functional>
 
 namespace kiosk_system_test {
 
-// Blocks in the event loop, checking every 20 ms, until the condition holds. The bound only
-// keeps a broken build from hanging the run; it is not a timing requirement.
-inline bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 30000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using test_support::WaitUntil;
 
 inline QString writeScript(const QString& path, const QByteArray& body) {
     QFile f(path);

@@ -71,7 +71,7 @@ bool PageHook::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::InputMethod:
         // Only the kiosk's own input method writes into the page; a desktop one would be a
         // hardware keyboard by another door.
-        return isPage(widget) && !m_delivery.Synthesising();
+        return isPage(widget) && !m_delivery.synthesising();
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
@@ -98,7 +98,7 @@ bool PageHook::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
         call(m_actions.resetIdle);
         if (isPage(widget))
-            m_delivery.SetLastPageWindow(pageWindow(widget));
+            m_delivery.setLastPageWindow(pageWindow(widget));
         return false;
     default:
         break;
@@ -131,16 +131,16 @@ bool PageHook::rightClickAllowed() const {
 
 bool PageHook::pageMouse(QWidget* widget, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    m_delivery.SetLastPageWindow(pageWindow(widget));
+    m_delivery.setLastPageWindow(pageWindow(widget));
     switch (mouse->button()) {
     case Qt::LeftButton:
         if (event->type() == QEvent::MouseButtonRelease) {
             call(m_actions.pageReleased);
         } else {
-            m_delivery.SetLastPress(mouse->globalPosition().toPoint());
+            m_delivery.setLastPress(mouse->globalPosition().toPoint());
             // A touch elsewhere ends the composition in the field it was made in.
-            if (!m_delivery.Synthesising())
-                m_delivery.CommitPending();
+            if (!m_delivery.synthesising())
+                m_delivery.commitPending();
         }
         return false;
     case Qt::RightButton:
@@ -157,11 +157,11 @@ bool PageHook::pageTouch(QWidget* widget, QTouchEvent* touch) {
     // A second finger is a pinch: the page's own zoom.
     if (touch->pointCount() > 1)
         return true;
-    m_delivery.SetLastPageWindow(pageWindow(widget));
+    m_delivery.setLastPageWindow(pageWindow(widget));
     if (touch->type() == QEvent::TouchBegin) {
         if (touch->pointCount() == 1)
-            m_delivery.SetLastPress(touch->point(0).globalPosition().toPoint());
-        m_delivery.CommitPending();
+            m_delivery.setLastPress(touch->point(0).globalPosition().toPoint());
+        m_delivery.commitPending();
     } else if (touch->type() == QEvent::TouchEnd) {
         call(m_actions.pageReleased);
     }
@@ -169,7 +169,7 @@ bool PageHook::pageTouch(QWidget* widget, QTouchEvent* touch) {
 }
 
 bool PageHook::hardwareKey(QWidget* widget, QEvent* event) {
-    if (m_keyMode == PassKeys || !event->spontaneous() || m_delivery.Synthesising())
+    if (m_keyMode == PassKeys || !event->spontaneous() || m_delivery.synthesising())
         return false;
     // The operator answers the exit box with the keyboard as well.
     if (m_exitBox && (widget == m_exitBox || m_exitBox->isAncestorOf(widget)))

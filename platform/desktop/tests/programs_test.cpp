@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/desktop/programs.h"
+#include "tests/support/wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 
 namespace {
 
+using test_support::WaitUntil;
+
 QString writeScript(const QTemporaryDir& dir, const QString& name, const QByteArray& body) {
     const QString path = dir.filePath(name);
     QFile f(path);
@@ -23,21 +26,6 @@ QString writeScript(const QTemporaryDir& dir, const QString& name, const QByteAr
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
-}
-
-// Blocks in the event loop, checking every 20 ms, until the condition holds. The generous
-// bound only keeps a broken build from hanging the run; it is not a timing requirement.
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 20000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 } // namespace
@@ -52,9 +40,9 @@ TEST(Programs, StartsADetachedProgramAndSeesItEnd) {
     const qint64 pid = platform::StartProgram(script, {QStringLiteral("ひらがな"), marker, gate});
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(platform::IsProcessAlive(pid));
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(marker); }));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(marker); }));
     QFile(gate).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(waitFor([&] { return !platform::IsProcessAlive(pid); }));
+    EXPECT_TRUE(WaitUntil([&] { return !platform::IsProcessAlive(pid); }));
     QFile arg(marker);
     ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(arg.readAll()).trimmed(), QStringLiteral("ひらがな"));
@@ -78,7 +66,7 @@ TEST(Programs, AliveOnlyForRunningProcesses) {
     ASSERT_GE(child, 0);
     if (child == 0)
         _exit(0);
-    EXPECT_TRUE(waitFor([&] { return !platform::IsProcessAlive(child); }));
+    EXPECT_TRUE(WaitUntil([&] { return !platform::IsProcessAlive(child); }));
     siginfo_t info{};
     EXPECT_EQ(waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0); // it was still there
     waitpid(child, nullptr, 0);
@@ -91,7 +79,7 @@ TEST(Programs, OpenWithShellStartsExecutablesAndRefusesMissingFiles) {
     const QString script =
         writeScript(dir, QStringLiteral("opens.sh"), "touch \"$(dirname \"$0\")/ran\"");
     EXPECT_TRUE(platform::OpenWithShell(script));
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(marker); }));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(marker); }));
 
     EXPECT_FALSE(platform::OpenWithShell(dir.filePath(QStringLiteral("missing.htm"))));
     EXPECT_FALSE(platform::OpenWithShell(QString()));
@@ -107,13 +95,13 @@ TEST(Programs, DescendantsIncludeChildrenOfAWrapperScript) {
         "wait");
     const qint64 pid = platform::StartProgram(script, {ready, gate});
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(ready); }));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ready); }));
     const QList<qint64> tree = platform::ProcessWithDescendants(pid);
     EXPECT_EQ(tree.value(0), pid);
     EXPECT_GE(tree.size(), 2);
     EXPECT_FALSE(tree.contains(qint64(getpid())));
     QFile(gate).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(waitFor([&] { return !platform::IsProcessAlive(pid); }));
+    EXPECT_TRUE(WaitUntil([&] { return !platform::IsProcessAlive(pid); }));
     EXPECT_TRUE(platform::ProcessWithDescendants(pid).isEmpty());
 }
 
@@ -131,9 +119,9 @@ TEST(Programs, OpenWithShellHandsDocumentsAndAddressesToTheOpener) {
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin) + ":" + savedPath);
     EXPECT_TRUE(platform::OpenWithShell(document));
-    ASSERT_TRUE(waitFor([&] { return QFile(record).size() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return QFile(record).size() > 0; }));
     EXPECT_TRUE(platform::OpenWithShell(QStringLiteral("http://127.0.0.1:59999/")));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         QFile f(record);
         return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') == 2;
     }));
@@ -147,7 +135,7 @@ TEST(Programs, OpenWithShellHandsDocumentsAndAddressesToTheOpener) {
         page.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     EXPECT_TRUE(platform::OpenWithShell(marked));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         QFile f(record);
         return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') == 3;
     }));

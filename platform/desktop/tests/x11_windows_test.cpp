@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/desktop/x11_windows.h"
+#include "tests/support/wait.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 
 namespace {
 
+using test_support::WaitUntil;
+
 class ClosableWidget : public QWidget {
 public:
     bool closeRequested = false;
@@ -26,19 +29,6 @@ protected:
         event->accept();
     }
 };
-
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 20000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // Captions unique per run: other test programs share the display.
 QString uniqueCaption(const QString& stem) {
@@ -98,13 +88,13 @@ TEST(X11Windows, FindsAndClosesAnUnshownWidgetByItsJapaneseCaption) {
     ClosableWidget widget;
     widget.setWindowTitle(caption);
     widget.winId();
-    ASSERT_TRUE(waitFor([&] { return platform::WindowWithCaptionExists(caption); }));
+    ASSERT_TRUE(WaitUntil([&] { return platform::WindowWithCaptionExists(caption); }));
     EXPECT_FALSE(platform::WindowWithCaptionExists(caption.left(caption.size() - 1)));
     EXPECT_FALSE(platform::WindowWithCaptionExists(caption + QStringLiteral("x")));
     EXPECT_FALSE(platform::WindowWithCaptionExists(QString()));
 
     ASSERT_TRUE(platform::CloseWindowWithCaption(caption));
-    EXPECT_TRUE(waitFor([&] { return widget.closeRequested; }));
+    EXPECT_TRUE(WaitUntil([&] { return widget.closeRequested; }));
     EXPECT_FALSE(platform::CloseWindowWithCaption(uniqueCaption(QStringLiteral("無い"))));
 }
 
@@ -115,14 +105,14 @@ TEST(X11Windows, FindsAShownWidgetAndItsProcess) {
     widget.setWindowTitle(caption);
     widget.resize(120, 80);
     widget.show();
-    ASSERT_TRUE(waitFor([&] { return platform::WindowWithCaptionExists(caption); }));
+    ASSERT_TRUE(WaitUntil([&] { return platform::WindowWithCaptionExists(caption); }));
     const QList<quint64> mine = platform::TopLevelWindowsOfProcess(qint64(getpid()));
     EXPECT_TRUE(mine.contains(quint64(widget.winId())));
     EXPECT_FALSE(
         platform::TopLevelWindowsOfProcess(qint64(getppid())).contains(quint64(widget.winId())));
 
     ASSERT_TRUE(platform::CloseWindowWithCaption(caption));
-    EXPECT_TRUE(waitFor([&] { return widget.closeRequested && !widget.isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return widget.closeRequested && !widget.isVisible(); }));
 }
 
 TEST(X11Windows, TopmostOfAnUnmappedWindowIsWrittenToItsState) {
@@ -131,7 +121,7 @@ TEST(X11Windows, TopmostOfAnUnmappedWindowIsWrittenToItsState) {
     ASSERT_TRUE(probe.d);
     QWidget widget;
     const auto w = Window(widget.winId());
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(WaitUntil(
         [&] { return platform::TopLevelWindowsOfProcess(qint64(getpid())).contains(quint64(w)); }));
     platform::SetTopmost(w, true);
     EXPECT_TRUE(probe.state(w).contains(probe.above()));
@@ -154,12 +144,12 @@ TEST(X11Windows, TopmostRaisesAMappedWindow) {
     upper.show();
     const Window l = lower.winId();
     const Window u = upper.winId();
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         const auto s = probe.stack();
         return s.contains(l) && s.contains(u) && s.indexOf(u) > s.indexOf(l);
     })) << "the test needs a display without a window manager";
     platform::SetTopmost(l, true);
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         const auto s = probe.stack();
         return s.indexOf(l) > s.indexOf(u);
     }));
@@ -193,7 +183,7 @@ TEST(X11Windows, ViewableAndActivation) {
     const auto f = quint64(first.winId());
     const auto s = quint64(second.winId());
     ASSERT_TRUE(
-        waitFor([&] { return platform::WindowIsViewable(f) && platform::WindowIsViewable(s); }));
+        WaitUntil([&] { return platform::WindowIsViewable(f) && platform::WindowIsViewable(s); }));
     EXPECT_FALSE(platform::WindowIsViewable(h));
     EXPECT_FALSE(platform::WindowIsViewable(0));
 
@@ -204,9 +194,9 @@ TEST(X11Windows, ViewableAndActivation) {
         return quint64(w);
     };
     platform::ActivateWindow(s);
-    EXPECT_TRUE(waitFor([&] { return focused() == s; }));
+    EXPECT_TRUE(WaitUntil([&] { return focused() == s; }));
     platform::ActivateWindow(f);
-    EXPECT_TRUE(waitFor([&] { return focused() == f; }));
+    EXPECT_TRUE(WaitUntil([&] { return focused() == f; }));
     platform::ActivateWindow(h); // not viewable: ignored, no error
     EXPECT_EQ(focused(), f);
 }

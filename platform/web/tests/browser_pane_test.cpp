@@ -9,7 +9,7 @@
 using namespace Qt::StringLiterals;
 using platform::BrowserPane;
 using platform::PageClick;
-using webtest::waitUntil;
+using test_support::WaitUntil;
 
 namespace {
 
@@ -137,13 +137,13 @@ TEST_F(BrowserPaneTest, PageCommandLinksReachTheHandlerAndLoadNothing) {
     for (const auto& [selector, expected] : cases) {
         log.urls.clear();
         ASSERT_TRUE(clickElement(*m_pane, selector));
-        ASSERT_TRUE(waitUntil([&] { return !log.urls.isEmpty(); })) << selector.toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return !log.urls.isEmpty(); })) << selector.toStdString();
         EXPECT_EQ(log.urls, QStringList{expected});
     }
     // A script-made command (no user gesture) arrives as well.
     log.urls.clear();
     m_pane->runJavaScript(u"location.href = 'EVENT:CLOSE';"_s);
-    ASSERT_TRUE(waitUntil([&] { return !log.urls.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !log.urls.isEmpty(); }));
     EXPECT_EQ(log.urls, QStringList{u"event:CLOSE"_s});
 
     EXPECT_EQ(begin.count(), 0);
@@ -168,7 +168,7 @@ TEST_F(BrowserPaneTest, HandlerMayNavigateTheSamePaneFromInsideBeforeNavigate2) 
         Qt::DirectConnection);
     QSignalSpy complete(m_pane.get(), &BrowserPane::DocumentComplete);
     ASSERT_TRUE(clickElement(*m_pane, u"#go"_s));
-    ASSERT_TRUE(waitUntil([&] { return complete.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return complete.count() > 0; }));
     EXPECT_EQ(complete.at(0).at(0).toString(), home);
     EXPECT_EQ(m_pane->LocationURL(), home);
 }
@@ -212,7 +212,7 @@ TEST_P(NewWindowTest, FirstNavigationReachesTheCatcher) {
     for (const QString& wanted : {target, other}) {
         complete.clear();
         m_pane->runJavaScript(QString(action).replace(u"@URL@"_s, wanted));
-        ASSERT_TRUE(waitUntil([&] { return complete.count() > 0; })) << wanted.toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return complete.count() > 0; })) << wanted.toStdString();
         EXPECT_EQ(caught.last(), wanted);
         EXPECT_EQ(m_pane->LocationURL(), wanted);
         ASSERT_TRUE(load(*m_pane, opener));
@@ -241,7 +241,7 @@ TEST_F(BrowserPaneTest, NewWindowsAreRefusedWithoutACatcherOrWhenCancelled) {
     log.attach(*m_pane);
     QSignalSpy newWindow(m_pane.get(), &BrowserPane::NewWindow2);
     m_pane->runJavaScript(u"window.open('%1');"_s.arg(target));
-    ASSERT_TRUE(waitUntil([&] { return newWindow.count() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return newWindow.count() == 1; }));
 
     BrowserPane catcher;
     m_pane->setNewWindowCatcher(&catcher);
@@ -251,7 +251,7 @@ TEST_F(BrowserPaneTest, NewWindowsAreRefusedWithoutACatcherOrWhenCancelled) {
     NavigationLog caught;
     caught.attach(catcher);
     m_pane->runJavaScript(u"window.open('%1');"_s.arg(target));
-    ASSERT_TRUE(waitUntil([&] { return newWindow.count() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return newWindow.count() == 2; }));
 
     // A late new-window navigation would land before this load ends.
     ASSERT_TRUE(load(*m_pane, opener));
@@ -280,7 +280,7 @@ TEST_F(BrowserPaneTest, WindowCloseIsReportedWhateverTheHistory) {
             },
             Qt::DirectConnection);
         pane.runJavaScript(u"window.close();"_s);
-        ASSERT_TRUE(waitUntil([&] { return closing > 0; })) << entries;
+        ASSERT_TRUE(WaitUntil([&] { return closing > 0; })) << entries;
         EXPECT_EQ(closing, 1);
         EXPECT_TRUE(log.urls.isEmpty()) << log.urls.join(u' ').toStdString();
         EXPECT_TRUE(pane.isVisible());
@@ -306,7 +306,7 @@ TEST_F(BrowserPaneTest, WindowClosingHandlerMayGoBack) {
         Qt::DirectConnection);
     QSignalSpy complete(m_pane.get(), &BrowserPane::DocumentComplete);
     ASSERT_TRUE(clickElement(*m_pane, u"#close"_s));
-    ASSERT_TRUE(waitUntil([&] { return complete.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return complete.count() > 0; }));
     EXPECT_TRUE(wentBack);
     EXPECT_EQ(m_pane->LocationURL(), first);
 }
@@ -315,7 +315,7 @@ TEST_F(BrowserPaneTest, UncancelledWindowCloseHidesThePane) {
     ASSERT_TRUE(load(*m_pane, page(u"a.htm"_s, u"<html><body>a</body></html>"_s)));
     QSignalSpy closing(m_pane.get(), &BrowserPane::WindowClosing);
     m_pane->runJavaScript(u"window.close();"_s);
-    ASSERT_TRUE(waitUntil([&] { return closing.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return closing.count() > 0; }));
     EXPECT_FALSE(m_pane->isVisible());
 }
 

@@ -10,7 +10,7 @@
 using namespace Qt::StringLiterals;
 using platform::BrowserPane;
 using platform::PageClick;
-using webtest::waitUntil;
+using test_support::WaitUntil;
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST_F(PaneEventsTest, DownloadsAreRefusedAndReported) {
     Brackets brackets(*m_pane);
 
     ASSERT_TRUE(clickElement(*m_pane, u"#get"_s));
-    ASSERT_TRUE(waitUntil([&] { return download.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return download.count() > 0; }));
     EXPECT_EQ(download.at(0).at(0).toString(), server.url(u"/"_s + name));
     EXPECT_EQ(error.count(), 0);
     // The pane stays on its page; give a download the time to write before looking.
@@ -169,7 +169,7 @@ TEST_P(PageClickTest, ReportsTheClickedElement) {
     ASSERT_TRUE(load(*m_pane, url));
     QSignalSpy clicks(m_pane.get(), &BrowserPane::DocumentClick);
     ASSERT_TRUE(clickElement(*m_pane, QString::fromLatin1(GetParam().selector)));
-    ASSERT_TRUE(waitUntil([&] { return clicks.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return clicks.count() > 0; }));
     const auto click = clicks.at(0).at(0).value<PageClick>();
     EXPECT_EQ(click.tagName, GetParam().tag);
     EXPECT_EQ(click.type, GetParam().type);
@@ -192,7 +192,7 @@ TEST_F(PaneEventsTest, BackLinkHtmlIsReported) {
         </body></html>)"_s)));
     QSignalSpy clicks(m_pane.get(), &BrowserPane::DocumentClick);
     ASSERT_TRUE(clickElement(*m_pane, u"#back"_s));
-    ASSERT_TRUE(waitUntil([&] { return clicks.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return clicks.count() > 0; }));
     EXPECT_TRUE(clicks.at(0).at(0).value<PageClick>().outerHtml.toUpper().contains(
         u"HISTORY.BACK();RETURN FALSE;"_s));
 }
@@ -221,7 +221,7 @@ TEST_F(PaneEventsTest, WheelAndMoveAreReported) {
     ASSERT_NE(input, nullptr);
     // Input reaching a page before its first frame is drawn is dropped; keep moving until seen.
     int step = 0;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         ++step;
         const QPointF at(100 + step % 50, 100);
         QTest::mouseMove(input, at.toPoint());

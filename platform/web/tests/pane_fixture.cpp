@@ -14,18 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace webtest {
 
-bool waitUntil(const std::function<bool()>& done, int ms) {
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 QByteArray httpResponse(int status, const QByteArray& contentType, const QByteArray& body,
                         const QByteArray& extraHeaders) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) +
@@ -78,7 +66,7 @@ bool PaneTest::load(platform::BrowserPane& pane, const QString& url) {
     QSignalSpy done(&pane, &platform::BrowserPane::DownloadComplete);
     if (!pane.Navigate(url))
         return false;
-    return waitUntil([&] { return done.count() > 0; });
+    return WaitUntil([&] { return done.count() > 0; });
 }
 
 QVariant PaneTest::evaluate(platform::BrowserPane& pane, const QString& script) {
@@ -88,7 +76,7 @@ QVariant PaneTest::evaluate(platform::BrowserPane& pane, const QString& script) 
         result = value;
         finished = true;
     });
-    waitUntil([&] { return finished; });
+    WaitUntil([&] { return finished; });
     return result;
 }
 

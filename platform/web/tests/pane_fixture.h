@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/web/browser_pane.h"
+#include "tests/support/wait.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -20,8 +21,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace webtest {
 
-// Runs the event loop until done() holds or ms pass; false on time-out.
-bool waitUntil(const std::function<bool()>& done, int ms = 15000);
+using test_support::WaitUntil;
 
 // A loopback HTTP server with canned answers per path ("HTTP/1.1 404 ..." head + body).
 class TinyHttpServer {

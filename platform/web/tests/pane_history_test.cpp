@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::BrowserPane;
-using webtest::waitUntil;
+using test_support::WaitUntil;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST_F(PaneHistoryTest, CommandStateFollowsHistoryAndMovesAreAnnounced) {
     urls.clear();
     QSignalSpy complete(m_pane.get(), &BrowserPane::DocumentComplete);
     ASSERT_TRUE(m_pane->GoBack());
-    ASSERT_TRUE(waitUntil([&] { return complete.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return complete.count() > 0; }));
     EXPECT_EQ(urls, QStringList{a});
     EXPECT_EQ(m_pane->LocationURL(), a);
     EXPECT_EQ(states, (QList<std::pair<int, bool>>{{1, true}, {2, false}}));
@@ -59,12 +59,12 @@ TEST_F(PaneHistoryTest, CommandStateFollowsHistoryAndMovesAreAnnounced) {
     states.clear();
     urls.clear();
     ASSERT_TRUE(m_pane->GoForward());
-    ASSERT_TRUE(waitUntil([&] { return complete.count() > 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return complete.count() > 1; }));
     EXPECT_EQ(m_pane->LocationURL(), b);
     EXPECT_FALSE(m_pane->GoForward());
     refuse = true;
     m_pane->runJavaScript(u"history.back();"_s);
-    ASSERT_TRUE(waitUntil([&] { return urls.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return urls.size() == 2; }));
     EXPECT_EQ(urls, (QStringList{b, a}));
     refuse = false;
     const QString c = page(u"c.htm"_s, u"<html><body>c</body></html>"_s);
@@ -102,13 +102,13 @@ TEST_F(PaneHistoryTest, BeginAndCompleteAlwaysPairAndSkipRefusedNavigations) {
 
     ASSERT_TRUE(load(*m_pane, a));
     ASSERT_TRUE(clickElement(*m_pane, u"#cmd"_s));
-    ASSERT_TRUE(waitUntil([&] { return urls.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return urls.size() == 2; }));
     refuse = true;
     ASSERT_TRUE(clickElement(*m_pane, u"#next"_s));
-    ASSERT_TRUE(waitUntil([&] { return urls.size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return urls.size() == 3; }));
     refuse = false;
     ASSERT_TRUE(clickElement(*m_pane, u"#next"_s));
-    ASSERT_TRUE(waitUntil([&] { return trace.size() == 6; }));
+    ASSERT_TRUE(WaitUntil([&] { return trace.size() == 6; }));
     EXPECT_EQ(trace, u"(D)(D)"_s);
     EXPECT_GT(progressInside, 0);
     EXPECT_EQ(progressOutside, 0);
@@ -133,7 +133,7 @@ TEST_F(PaneHistoryTest, FramesAreAnnouncedAndCompleted) {
     // Clicks inside the frame are reported as well.
     QSignalSpy clicks(m_pane.get(), &BrowserPane::DocumentClick);
     ASSERT_TRUE(clickElement(*m_pane, u"iframe"_s));
-    ASSERT_TRUE(waitUntil([&] { return clicks.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return clicks.count() > 0; }));
     const QString tag = clicks.at(0).at(0).value<platform::PageClick>().tagName;
     EXPECT_TRUE(tag == u"BODY"_s || tag == u"HTML"_s) << tag.toStdString();
 }
@@ -171,13 +171,13 @@ TEST_F(PaneHistoryTest, InputFiltersSeeThePagesInput) {
     m_pane->addInputEventFilter(&counter); // before the engine made the widget
     ASSERT_TRUE(load(*m_pane, page(u"in.htm"_s, uR"(<html><body style="margin:0">
         <input id="f" style="display:block;width:200px;height:30px"></body></html>)"_s)));
-    ASSERT_TRUE(waitUntil([&] { return m_pane->inputWidget() != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_pane->inputWidget() != nullptr; }));
     ASSERT_TRUE(clickElement(*m_pane, u"#f"_s));
     EXPECT_EQ(counter.presses, 1);
 
     // Keys given to the input widget type into the focused field.
     QTest::keyClicks(m_pane->inputWidget(), u"abc"_s);
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         return evaluate(*m_pane, u"document.getElementById('f').value"_s).toString() == u"abc"_s;
     }));
 
@@ -213,7 +213,7 @@ TEST_F(PaneHistoryTest, ContextMenuIsOffUntilAllowed) {
 
     m_pane->setContextMenuAllowed(true);
     EXPECT_TRUE(m_pane->contextMenuAllowed());
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         QTest::mouseClick(m_pane->inputWidget(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
         return menuShown();
     }));
@@ -221,13 +221,13 @@ TEST_F(PaneHistoryTest, ContextMenuIsOffUntilAllowed) {
         if (qobject_cast<QMenu*>(widget))
             widget->close();
     }
-    ASSERT_TRUE(waitUntil([] { return !menuShown(); }));
+    ASSERT_TRUE(WaitUntil([] { return !menuShown(); }));
 
     m_pane->setContextMenuAllowed(false);
     const int before = evaluate(*m_pane, u"menus"_s).toInt();
     QTest::mouseClick(m_pane->inputWidget(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
     // The page sees the right click (the kiosk's input hooks decide about that), no menu opens.
-    ASSERT_TRUE(waitUntil([&] { return evaluate(*m_pane, u"menus"_s).toInt() > before; }));
+    ASSERT_TRUE(WaitUntil([&] { return evaluate(*m_pane, u"menus"_s).toInt() > before; }));
     evaluate(*m_pane, u"0"_s);
     EXPECT_FALSE(menuShown());
 }
@@ -270,7 +270,7 @@ TEST_F(PaneHistoryTest, ADeadRendererIsReportedAsAnError) {
     QSignalSpy error(m_pane.get(), &BrowserPane::NavigateError);
     for (pid_t pid : renderers)
         ::kill(pid, SIGKILL);
-    ASSERT_TRUE(waitUntil([&] { return error.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return error.count() > 0; }));
     EXPECT_EQ(error.at(0).at(0).toString(), url);
     EXPECT_LT(error.at(0).at(1).toInt(), 0);
 

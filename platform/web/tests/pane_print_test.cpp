@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::BrowserPane;
-using webtest::waitUntil;
+using test_support::WaitUntil;
 
 namespace {
 
@@ -56,13 +56,13 @@ TEST_F(PanePrintTest, PdfDocumentsAreDownloadsUnlessTheViewerIsOn) {
     EXPECT_FALSE(m_pane->pdfViewerEnabled());
     QSignalSpy download(m_pane.get(), &BrowserPane::FileDownload);
     m_pane->Navigate(pdfUrl);
-    ASSERT_TRUE(waitUntil([&] { return download.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return download.count() > 0; }));
 
     m_pane->setPdfViewerEnabled(true);
     EXPECT_TRUE(m_pane->pdfViewerEnabled());
     QSignalSpy complete(m_pane.get(), &BrowserPane::DocumentComplete);
     m_pane->Navigate(pdfUrl);
-    ASSERT_TRUE(waitUntil([&] { return complete.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return complete.count() > 0; }));
     EXPECT_EQ(complete.last().at(0).toString(), pdfUrl);
     EXPECT_EQ(m_pane->LocationURL(), pdfUrl);
     EXPECT_EQ(download.count(), 1);
@@ -72,7 +72,7 @@ TEST_F(PanePrintTest, WindowPrintIsReported) {
     ASSERT_TRUE(load(*m_pane, page(u"p.htm"_s, u"<html><body>p</body></html>"_s)));
     QSignalSpy requested(m_pane.get(), &BrowserPane::PrintRequested);
     m_pane->runJavaScript(u"window.print();"_s);
-    ASSERT_TRUE(waitUntil([&] { return requested.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return requested.count() > 0; }));
 }
 
 } // namespace

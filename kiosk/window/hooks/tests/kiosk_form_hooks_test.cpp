@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using test_support::WaitUntil;
 
 namespace {
 
@@ -53,12 +54,11 @@ protected:
     }
 
     // Starts the kiosk and waits for its start page.
-    std::unique_ptr<KioskForm> start(const QString& commandLine = {},
-                                     KioskServices services = {}) {
+    std::unique_ptr<KioskForm> start(const QString& commandLine = {}, KioskServices services = {}) {
         auto form = std::make_unique<KioskForm>(m_dir.path(), commandLine, std::move(services));
         QSignalSpy loaded(form->mainPane(), &platform::BrowserPane::DocumentComplete);
         EXPECT_TRUE(form->Load());
-        EXPECT_TRUE(webtest::waitUntil(
+        EXPECT_TRUE(WaitUntil(
             [&] { return loaded.count() > 0 && form->mainPane()->inputWidget() != nullptr; }));
         return form;
     }

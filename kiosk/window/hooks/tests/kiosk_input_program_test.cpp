@@ -4,6 +4,7 @@
 // keyboard. The page reports its field to a loopback server of this test.
 #include "platform/cp932.h"
 #include "tests/support/private_display.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,19 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Blocks in the event loop (the server answers meanwhile) until done() or ms pass.
-bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using test_support::WaitUntil;
 
 // Records the paths the page asks for.
 class Reports {
@@ -197,21 +186,21 @@ constexpr int EnterX = 5640 / 15 + 56;
 
 TEST_F(KioskInput, HardwareKeysStayOutTouchKeysTypeKanaAndKanjiF1HelpsCtrlNExits) {
     start();
-    ASSERT_TRUE(waitUntil([this] { return m_reports.has(u"/loaded"_s); }))
+    ASSERT_TRUE(WaitUntil([this] { return m_reports.has(u"/loaded"_s); }))
         << m_reports.paths.join(u' ').toStdString();
     // The kiosk watches the page's clicks once the load is complete.
-    waitUntil([] { return false; }, 2000);
+    WaitUntil([] { return false; }, 2000);
     touch(100, 45);
-    ASSERT_TRUE(waitUntil([this] { return m_reports.has(u"/focus"_s); }));
+    ASSERT_TRUE(WaitUntil([this] { return m_reports.has(u"/focus"_s); }));
     // The keyboard fades in and clicks the field again; let it settle.
-    waitUntil([] { return false; }, 2500);
+    WaitUntil([] { return false; }, 2500);
 
     // A hardware keyboard: nothing of it reaches the field.
     xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"abc"_s});
     xdotool({u"key"_s, u"Return"_s});
     // Then the touch keyboard's あ, which the X server delivers after those keys.
     touch(keyX(1), keyY(0));
-    ASSERT_TRUE(waitUntil([this] { return !m_reports.values().isEmpty(); }))
+    ASSERT_TRUE(WaitUntil([this] { return !m_reports.values().isEmpty(); }))
         << m_reports.paths.join(u' ').toStdString();
     EXPECT_EQ(m_reports.values().first(), u"あ"_s);
 
@@ -220,24 +209,24 @@ TEST_F(KioskInput, HardwareKeysStayOutTouchKeysTypeKanaAndKanjiF1HelpsCtrlNExits
     touch(keyX(2), keyY(0));
     touch(keyX(10), keyY(2));
     touch(keyX(13), keyY(1));
-    ASSERT_TRUE(waitUntil([this] { return m_reports.values().contains(u"あかんじ"_s); }))
+    ASSERT_TRUE(WaitUntil([this] { return m_reports.values().contains(u"あかんじ"_s); }))
         << m_reports.values().join(u' ').toStdString();
     touch(ConvertX, FrameRowY);
     const QRegularExpression kanji(u"^あ\\p{Han}"_s);
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         const QStringList v = m_reports.values();
         return !v.isEmpty() && kanji.match(v.last()).hasMatch();
     })) << m_reports.values().join(u' ').toStdString();
     touch(EnterX, FrameRowY);
 
     xdotool({u"key"_s, u"F1"_s});
-    EXPECT_TRUE(waitUntil([this] { return m_reports.has(u"/help"_s); }));
+    EXPECT_TRUE(WaitUntil([this] { return m_reports.has(u"/help"_s); }));
 
     xdotool({u"key"_s, u"ctrl+n"_s});
-    waitUntil([] { return false; }, 1500); // the box "70919" opens
+    WaitUntil([] { return false; }, 1500); // the box "70919" opens
     EXPECT_EQ(m_kiosk.state(), QProcess::Running) << "the exit waits for the box";
     xdotool({u"key"_s, u"Return"_s});
-    EXPECT_TRUE(waitUntil([this] { return m_kiosk.state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(WaitUntil([this] { return m_kiosk.state() == QProcess::NotRunning; }));
 }
 
 } // namespace

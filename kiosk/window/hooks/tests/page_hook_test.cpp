@@ -19,6 +19,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
+using test_support::WaitUntil;
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
         hook = std::make_unique<PageHook>(m_pane.get(), delivery, std::move(actions));
         hook->setOn(true);
         ASSERT_TRUE(load(*m_pane, page(u"f.html"_s, fieldPage)));
-        ASSERT_TRUE(webtest::waitUntil([this] { return m_pane->inputWidget() != nullptr; }));
+        ASSERT_TRUE(WaitUntil([this] { return m_pane->inputWidget() != nullptr; }));
         m_pane->activateWindow();
         m_pane->setFocus();
     }
@@ -67,7 +68,7 @@ protected:
     void settle() { evaluate(*m_pane, u"0"_s); }
     void focusField() {
         QTest::mouseClick(input(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
-        ASSERT_TRUE(webtest::waitUntil([this] {
+        ASSERT_TRUE(WaitUntil([this] {
             return evaluate(*m_pane, u"document.activeElement.id"_s).toString() == u"f"_s;
         }));
     }
@@ -82,22 +83,20 @@ TEST_F(PageHookTest, LeftTouchRecordsPositionPageAndMarksTheNavigation) {
     const QPoint at(120, 150);
     QTest::mousePress(input(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(delivery.LastPageWindow(), input());
-    EXPECT_EQ(QPoint(delivery.LastPressX(), delivery.LastPressY()),
-              input()->mapToGlobal(at));
+    EXPECT_EQ(QPoint(delivery.LastPressX(), delivery.LastPressY()), input()->mapToGlobal(at));
     EXPECT_GT(idleResets, 0);
     EXPECT_EQ(pageReleases, 0);
     QTest::mouseRelease(input(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(pageReleases, 1);
     EXPECT_EQ(controlReleases, 0) << "a release in the page is not a menu release";
-    ASSERT_TRUE(webtest::waitUntil([this] { return js(u"clicks"_s) == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return js(u"clicks"_s) == 1; }));
 }
 
 TEST_F(PageHookTest, FingerOnATouchScreenIsAPressAndReleaseSecondFingerIsDropped) {
     static QPointingDevice* screen = QTest::createTouchDevice();
     const QPoint at(130, 160);
     QTest::touchEvent(input(), screen).press(0, at);
-    EXPECT_EQ(QPoint(delivery.LastPressX(), delivery.LastPressY()),
-              input()->mapToGlobal(at));
+    EXPECT_EQ(QPoint(delivery.LastPressX(), delivery.LastPressY()), input()->mapToGlobal(at));
     EXPECT_EQ(delivery.LastPageWindow(), input());
     QTest::touchEvent(input(), screen).move(0, at).press(1, QPoint(200, 200));
     QTest::touchEvent(input(), screen).release(0, at).release(1, QPoint(200, 200));
@@ -123,7 +122,7 @@ TEST_F(PageHookTest, RightClickReachesThePageOnlyWhenAllowed) {
 
     rightAllowed = true;
     QTest::mouseClick(input(), Qt::RightButton, Qt::NoModifier, QPoint(100, 150));
-    ASSERT_TRUE(webtest::waitUntil([this] { return js(u"menus"_s) == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return js(u"menus"_s) == 1; }));
     EXPECT_TRUE(m_pane->contextMenuAllowed());
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
@@ -133,7 +132,7 @@ TEST_F(PageHookTest, AllowedContextMenuOffersNoWayOut) {
     rightAllowed = true;
     QTest::mouseClick(input(), Qt::RightButton, Qt::NoModifier, QPoint(30, 357));
     QMenu* menu = nullptr;
-    ASSERT_TRUE(webtest::waitUntil(
+    ASSERT_TRUE(WaitUntil(
         [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
     QStringList entries;
     for (const QAction* action : menu->actions())
@@ -154,7 +153,7 @@ TEST_F(PageHookTest, MiddleAndSideButtonsNeverReachThePage) {
     EXPECT_EQ(js(u"downs.length"_s), 0);
     // The hook is what kept them out: a left press still arrives.
     QTest::mouseClick(input(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 150));
-    ASSERT_TRUE(webtest::waitUntil([this] { return js(u"downs.length"_s) == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return js(u"downs.length"_s) == 1; }));
 }
 
 TEST_F(PageHookTest, HardwareKeysAreDiscardedKioskKeysType) {
@@ -165,9 +164,9 @@ TEST_F(PageHookTest, HardwareKeysAreDiscardedKioskKeysType) {
     EXPECT_EQ(fieldText(), QString());
 
     for (int code : {'A', 'B'})
-        delivery.KeyStroke(code);
-    delivery.KeyStroke('C', true);
-    ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"abC"_s; }));
+        delivery.keyStroke(code);
+    delivery.keyStroke('C', true);
+    ASSERT_TRUE(WaitUntil([this] { return fieldText() == u"abC"_s; }));
     EXPECT_EQ(helps + exits, 0);
 }
 
@@ -198,7 +197,7 @@ TEST_F(PageHookTest, F1AsksForHelpOnce) {
     QApplication::sendEvent(input(), &repeat);
     QTest::keyRelease(input(), Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(helps, 2) << "a held key asks once";
-    delivery.KeyStroke(vk::F1);
+    delivery.keyStroke(vk::F1);
     EXPECT_EQ(helps, 2) << "the kiosk's own F1 is not the visitor's";
 }
 
@@ -223,7 +222,7 @@ TEST_F(PageHookTest, KeyModeZeroLetsTheOperatorType) {
     focusField();
     hook->setKeyMode(0);
     QTest::keyClicks(input(), u"ok"_s);
-    ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"ok"_s; }));
+    ASSERT_TRUE(WaitUntil([this] { return fieldText() == u"ok"_s; }));
     hook->setKeyMode(2);
     QTest::keyClicks(input(), u"no"_s);
     settle();
@@ -244,7 +243,7 @@ TEST_F(PageHookTest, ControlWheelDoesNotZoom) {
     EXPECT_EQ(js(u"wheels"_s), 0);
     EXPECT_DOUBLE_EQ(m_pane->zoomFactor(), zoom);
     wheel(Qt::NoModifier);
-    ASSERT_TRUE(webtest::waitUntil([this] { return js(u"wheels"_s) == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return js(u"wheels"_s) == 1; }));
 }
 
 TEST_F(PageHookTest, DroppedFilesAndLinksAreRefused) {
@@ -273,43 +272,43 @@ TEST_F(PageHookTest, OnlyTheKioskInputMethodWritesIntoThePage) {
     EXPECT_EQ(fieldText(), QString());
 
     delivery.SetImeOpen(0);
-    delivery.KeyStroke('A');
-    delivery.KeyStroke(vk::Return);
-    ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"あ"_s; }));
+    delivery.keyStroke('A');
+    delivery.keyStroke(vk::Return);
+    ASSERT_TRUE(WaitUntil([this] { return fieldText() == u"あ"_s; }));
 }
 
 TEST_F(PageHookTest, TouchInThePageCommitsThePendingText) {
     focusField();
     delivery.SetImeOpen(0);
-    delivery.KeyStroke('K');
-    delivery.KeyStroke('A');
+    delivery.keyStroke('K');
+    delivery.keyStroke('A');
     QTest::mouseClick(input(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 150));
-    ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"か"_s; }));
-    EXPECT_TRUE(delivery.ImePreedit().isEmpty());
-    EXPECT_TRUE(delivery.ImeOpen());
+    ASSERT_TRUE(WaitUntil([this] { return fieldText() == u"か"_s; }));
+    EXPECT_TRUE(delivery.imePreedit().isEmpty());
+    EXPECT_TRUE(delivery.imeOpen());
 }
 
 TEST_F(PageHookTest, PointerEventsBubblingToThePaneKeepTheComposition) {
     focusField();
     delivery.SetImeOpen(0);
-    delivery.KeyStroke('K');
-    delivery.KeyStroke('A');
+    delivery.keyStroke('K');
+    delivery.keyStroke('A');
     const QPointF at(100, 150);
     QMouseEvent move(QEvent::MouseMove, at, m_pane->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QSpontaneKeyEvent::setSpontaneous(&move);
     QApplication::sendEvent(m_pane.get(), &move);
     EXPECT_EQ(delivery.LastPageWindow(), input());
-    EXPECT_EQ(delivery.ImePreedit(), u"か"_s);
-    delivery.KeyStroke(vk::Return);
-    ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"か"_s; }));
+    EXPECT_EQ(delivery.imePreedit(), u"か"_s);
+    delivery.keyStroke(vk::Return);
+    ASSERT_TRUE(WaitUntil([this] { return fieldText() == u"か"_s; }));
 }
 
 TEST_F(PageHookTest, HookOffPassesEverything) {
     hook->setOn(false);
     focusField();
     QTest::keyClicks(input(), u"hw"_s);
-    ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"hw"_s; }));
+    ASSERT_TRUE(WaitUntil([this] { return fieldText() == u"hw"_s; }));
 }
 
 } // namespace
