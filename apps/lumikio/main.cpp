@@ -3,6 +3,7 @@
 #include "input/popups/kiosk_popups.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/single_instance.h"
+#include "platform/startup_trace.h"
 #include "settings_editor/settings_editor.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
+    platform::startup_trace::Mark("main entered");
     // The browser engine needs shared GL contexts before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -17,6 +19,7 @@ int main(int argc, char* argv[]) {
     // windows from carrying the kiosk window's caption.
     QApplication::setApplicationName(QStringLiteral("lumikio"));
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::startup_trace::Mark("application created");
 
     platform::SingleInstance instance(QStringLiteral("Lumikio"));
     if (!instance.isFirst())
@@ -29,6 +32,7 @@ int main(int argc, char* argv[]) {
 
     const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
     KioskForm form(QCoreApplication::applicationDirPath(), commandLine);
+    platform::startup_trace::Mark("kiosk window created");
     form.openSettingsEditor = [](KioskForm& kiosk) { return RunSettingsEditor(kiosk); };
     KioskPopups popups(form);
     QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);

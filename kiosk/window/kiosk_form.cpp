@@ -11,6 +11,7 @@
 #include "kiosk/window/telop_link.h"
 #include "kiosk/window/wait_form.h"
 #include "platform/desktop/double_click.h"
+#include "platform/startup_trace.h"
 #include "platform/web/browser_pane.h"
 #include "telop/sound_path_file.h"
 #include "telop/tick.h"
@@ -113,6 +114,13 @@ void KioskForm::createControls() {
 }
 
 bool KioskForm::Load() {
+    connect(
+        m_webBrowser1, &platform::BrowserPane::DownloadBegin, this,
+        [] { platform::startup_trace::Mark("main pane load began"); }, Qt::SingleShotConnection);
+    connect(
+        m_webBrowser1, &platform::BrowserPane::DocumentComplete, this,
+        [](const QString&) { platform::startup_trace::Mark("start page complete"); },
+        Qt::SingleShotConnection);
     startTelopAfterStartPage();
 
     m_startupPending = true;
@@ -134,9 +142,11 @@ bool KioskForm::Load() {
     m_wait = new WaitForm(QRgb(0x000000), this);
     m_wait->open();
     QCoreApplication::processEvents();
+    platform::startup_trace::Mark("wait window shown");
 
     if (!InitKioskWindow())
         return false;
+    platform::startup_trace::Mark("window laid out");
 
     // The start page plays no page sound.
     const QString pageSound = m_settings.MediaPaths[media_path::HPClickSnd];
@@ -157,8 +167,10 @@ bool KioskForm::Load() {
     setGeometry(0, 0, design::ToPixels(kiosk_module::ScreenWidth()),
                 design::ToPixels(kiosk_module::ScreenHeight()));
     showFullScreen();
+    platform::startup_trace::Mark("window shown");
     ApplyTextSize();
     NavigateSpecial(m_settings.StartupURL);
+    platform::startup_trace::Mark("start page requested");
     m_settings.MediaPaths[media_path::HPClickSnd] = pageSound;
 
     tick::StartTick();
@@ -196,7 +208,9 @@ bool KioskForm::InitKioskWindow() {
     hooks.pumpEvents = [] { QCoreApplication::processEvents(); };
     const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath};
     const QString path = settings::ReadSettingsPath(m_programFolder);
-    if (!settings::ReadSettings(path, m_settings, hooks, context)) {
+    const bool read = settings::ReadSettings(path, m_settings, hooks, context);
+    platform::startup_trace::Mark("settings read");
+    if (!read) {
         if (m_commandLine.trimmed() == QStringLiteral("Setting") && openSettingsEditor) {
             m_wait->close();
             openSettingsEditor(*this);
