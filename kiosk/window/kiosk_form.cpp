@@ -127,9 +127,10 @@ bool KioskForm::Load() {
     m_savedDoubleClickTime = platform::DoubleClickTime();
 
     m_docSlot = 1;
-    m_webBrowser2->Navigate(
-        QUrl::fromLocalFile(QDir(m_programFolder).filePath(QStringLiteral("html/blank.htm")))
-            .toString());
+    // The hidden pane loads nothing at start: a page of its own would start a second renderer
+    // process that competes with the start page for the processor and stays in memory. A new
+    // window the main pane's page asks for takes the hidden pane over as it is (the engine
+    // hands it the new window's own page), so it is ready whenever it is first needed.
     m_webBrowser1->move(0, 0);
 
     // A run that ended without restoring the interval left it at 1 ms.
