@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Lumikio: the full-screen kiosk browser.
-#include "input/popups/kiosk_popups.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/single_instance.h"
 #include "platform/startup_trace.h"
-#include "settings_editor/settings_editor.h"
 
 #include <QApplication>
 #include <QFont>
@@ -31,10 +29,8 @@ int main(int argc, char* argv[]) {
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
 
     const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
-    KioskForm form(QCoreApplication::applicationDirPath(), commandLine);
+    KioskForm form(QCoreApplication::applicationDirPath(), commandLine, KioskServices::Program());
     platform::startup_trace::Mark("kiosk window created");
-    form.openSettingsEditor = [](KioskForm& kiosk) { return RunSettingsEditor(kiosk); };
-    KioskPopups popups(form);
     QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!form.Load())
         return 0;
