@@ -223,7 +223,8 @@ bool KioskForm::InitKioskWindow() {
         skins::LoadSkin(index, m_context.skins(), m_context.settings());
     };
     hooks.pumpEvents = [] { QCoreApplication::processEvents(); };
-    const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath};
+    const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath,
+                                            m_context.programFolder()};
     const QString path = settings::ReadSettingsPath(m_context.programFolder());
     const bool read = settings::ReadSettings(path, m_context.settings(), hooks, context);
     platform::startup_trace::Mark("settings read");
