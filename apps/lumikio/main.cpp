@@ -2,12 +2,14 @@
 // Lumikio: the full-screen kiosk browser.
 #include "kiosk/window/kiosk_form.h"
 #include "platform/single_instance.h"
+#include "platform/startup_trace.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
+    platform::startup_trace::Mark("main entered");
     // The browser engine needs shared GL contexts before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -15,6 +17,7 @@ int main(int argc, char* argv[]) {
     // windows from carrying the kiosk window's caption.
     QApplication::setApplicationName(QStringLiteral("lumikio"));
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::startup_trace::Mark("application created");
 
     platform::SingleInstance instance(QStringLiteral("Lumikio"));
     if (!instance.isFirst())
@@ -27,6 +30,7 @@ int main(int argc, char* argv[]) {
 
     const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
     KioskForm form(QCoreApplication::applicationDirPath(), commandLine, KioskServices::Program());
+    platform::startup_trace::Mark("kiosk window created");
     QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!form.Load())
         return 0;

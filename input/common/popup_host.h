@@ -40,6 +40,10 @@ public:
     // Screen position of the last press in the page.
     virtual QPoint lastPress() const = 0;
     virtual void suppressPageSoundOnce() = 0;
+    // The touch keyboard now covers `keyboard` (screen pixels): the page moves the field being
+    // typed into where the keyboard leaves the pane free. An empty rectangle (the keyboard
+    // closes) puts the page back.
+    virtual void keepFieldClearOf(const QRect& keyboard) = 0;
 
     // The main pane (the URL pad's side).
     virtual QString locationUrl() const = 0;

@@ -136,19 +136,21 @@ void KeyboardForm::Open() {
 
     m_host.setImeOpen(ime::OpenIme);
     m_host.returnFocusToPage();
+    m_host.keepFieldClearOf(geometry());
     m_opening = false;
     emit opened();
     // A page load that began while the keyboard faded in closes it now.
     if (m_closeRequested)
-        Close();
+        Close(m_closeMovesFocus);
 }
 
-void KeyboardForm::Close() {
+void KeyboardForm::Close(bool moveFocusOn) {
     if (!m_keyboardOpen || m_closing)
         return;
     if (m_opening) {
         // Closing in the middle of the fade-in would leave the opening half done.
         m_closeRequested = true;
+        m_closeMovesFocus = moveFocusOn;
         return;
     }
     m_closing = true;
@@ -161,9 +163,13 @@ void KeyboardForm::Close() {
     m_keyboardOpen = false;
     m_host.resumeIdle();
     hide();
+    m_host.keepFieldClearOf(QRect());
     restorePressed();
     m_closing = false;
-    m_host.sendToPage({{pad::Tab}});
+    // A keyboard closed by a page load leaves the new page alone: a Tab there would focus
+    // its first field, which nobody touched.
+    if (moveFocusOn)
+        m_host.sendToPage({{pad::Tab}});
     emit closed();
 }
 
@@ -224,6 +230,7 @@ void KeyboardForm::largeClick(int i) {
         const int top = keyboard::MovedTop(design::ToTwips(y()), kiosk_module::ScreenHeight(),
                                            design::ToTwips(height()));
         move(x(), design::ToPixels(top));
+        m_host.keepFieldClearOf(geometry());
         return;
     }
     case keyboard::CloseButton:

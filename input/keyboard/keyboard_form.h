@@ -21,8 +21,9 @@ public:
 
     // Opens the keyboard (fading in) unless it is open already.
     void Open();
-    // Fades out, closes the input method and moves the page's focus on; nothing when closed.
-    void Close();
+    // Fades out, closes the input method and, when the visitor closed it (moveFocusOn),
+    // moves the page's focus to the next field; nothing when closed.
+    void Close(bool moveFocusOn = true);
     bool keyboardOpen() const { return m_keyboardOpen; }
 
     void SwitchPage(int page);
@@ -69,6 +70,7 @@ private:
     bool m_opening = false;
     bool m_closing = false;
     bool m_closeRequested = false;
+    bool m_closeMovesFocus = true;
     int m_keyboardPage = 2;
     // The key showing its pressed picture; NonePressed when none does.
     static constexpr int NonePressed = 99;

@@ -42,6 +42,17 @@ int MovedTop(int currentTop, int screenHeightTwips, int keyboardHeight) {
     return currentTop != 0 ? 0 : screenHeightTwips - keyboardHeight;
 }
 
+Rows FreeRows(const QRect& pane, const QRect& keyboard) {
+    const QRect covered = pane.intersected(keyboard);
+    if (covered.isEmpty())
+        return {0, pane.height()};
+    const int above = covered.top() - pane.top();
+    const int below = pane.bottom() - covered.bottom();
+    if (above >= below)
+        return {0, above};
+    return {covered.bottom() + 1 - pane.top(), pane.height()};
+}
+
 int StepOpacity(int opacity, bool moreOpaque) {
     return moreOpaque ? std::min(opacity + OpacityStep, MaxOpacity)
                       : std::max(opacity - OpacityStep, MinOpacity);

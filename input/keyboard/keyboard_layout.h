@@ -2,6 +2,8 @@
 #pragma once
 #include "common/design.h"
 
+#include <QRect>
+
 // Where the keyboard's controls sit (design twips) and where the window goes on the screen.
 namespace keyboard {
 
@@ -28,6 +30,15 @@ int OpeningTop(int lastPressY, int screenHeightTwips, int kioskTop, int kioskHei
                int keyboardHeight);
 // Top after the move button: to the top unless already there, then to the bottom.
 int MovedTop(int currentTop, int screenHeightTwips, int keyboardHeight);
+
+// The rows of the pane (pane pixels, from top up to but not including bottom) that a keyboard
+// at `keyboard` leaves free, both rectangles on the screen: the larger of the parts above and
+// below it; the whole pane when the keyboard does not cover it.
+struct Rows {
+    int top = 0;
+    int bottom = 0;
+};
+Rows FreeRows(const QRect& pane, const QRect& keyboard);
 
 // Opacity after the more-opaque / more-transparent buttons, shared with the URL pad.
 constexpr int MinOpacity = 55;

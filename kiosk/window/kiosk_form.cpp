@@ -15,6 +15,7 @@
 #include "kiosk/window/touch_pads.h"
 #include "kiosk/window/wait_form.h"
 #include "platform/desktop/double_click.h"
+#include "platform/startup_trace.h"
 #include "platform/web/browser_pane.h"
 #include "printing/print_service.h"
 #include "telop/control/telop_link.h"
@@ -127,16 +128,23 @@ void KioskForm::createControls() {
 }
 
 bool KioskForm::Load() {
+    connect(
+        m_webBrowser1, &platform::BrowserPane::DownloadBegin, this,
+        [] { platform::startup_trace::Mark("main pane load began"); }, Qt::SingleShotConnection);
+    connect(
+        m_webBrowser1, &platform::BrowserPane::DocumentComplete, this,
+        [](const QString&) { platform::startup_trace::Mark("start page complete"); },
+        Qt::SingleShotConnection);
     startTelopAfterStartPage();
 
     m_startupPending = true;
     m_savedDoubleClickTime = platform::DoubleClickTime();
 
     m_docSlot = 1;
-    m_webBrowser2->Navigate(
-        QUrl::fromLocalFile(
-            QDir(m_context.programFolder()).filePath(QStringLiteral("html/blank.htm")))
-            .toString());
+    // The hidden pane loads nothing at start: a page of its own would start a second renderer
+    // process that competes with the start page for the processor and stays in memory. A new
+    // window the main pane's page asks for takes the hidden pane over as it is (the engine
+    // hands it the new window's own page), so it is ready whenever it is first needed.
     m_webBrowser1->move(0, 0);
 
     // A run that ended without restoring the interval left it at 1 ms.
@@ -149,9 +157,11 @@ bool KioskForm::Load() {
     m_wait = new WaitForm(QRgb(0x000000), this);
     m_wait->open();
     QCoreApplication::processEvents();
+    platform::startup_trace::Mark("wait window shown");
 
     if (!InitKioskWindow())
         return false;
+    platform::startup_trace::Mark("window laid out");
 
     // The start page plays no page sound.
     const QString pageSound = m_context.settings().MediaPaths[media_path::HPClickSnd];
@@ -172,8 +182,10 @@ bool KioskForm::Load() {
     setGeometry(0, 0, design::ToPixels(kiosk_module::ScreenWidth()),
                 design::ToPixels(kiosk_module::ScreenHeight()));
     showFullScreen();
+    platform::startup_trace::Mark("window shown");
     ApplyTextSize();
     NavigateSpecial(m_context.settings().StartupURL);
+    platform::startup_trace::Mark("start page requested");
     m_context.settings().MediaPaths[media_path::HPClickSnd] = pageSound;
 
     tick::StartTick();
@@ -214,7 +226,9 @@ bool KioskForm::InitKioskWindow() {
     const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath,
                                             m_context.programFolder()};
     const QString path = settings::ReadSettingsPath(m_context.programFolder());
-    if (!settings::ReadSettings(path, m_context.settings(), hooks, context)) {
+    const bool read = settings::ReadSettings(path, m_context.settings(), hooks, context);
+    platform::startup_trace::Mark("settings read");
+    if (!read) {
         if (m_commandLine.trimmed() == QStringLiteral("Setting") && m_services.settingsEditor) {
             m_wait->close();
             m_services.settingsEditor(*this);

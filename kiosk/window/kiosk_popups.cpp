@@ -3,6 +3,7 @@
 
 #include "input/key_delivery.h"
 #include "input/keyboard/keyboard_form.h"
+#include "input/keyboard/keyboard_layout.h"
 #include "input/url/url_form.h"
 #include "kiosk/error_page/error_page.h"
 #include "kiosk/window/kiosk_form.h"
@@ -26,8 +27,9 @@ void KioskPopups::openKeyboard() {
     QTimer::singleShot(0, m_keyboard.get(), [this] { m_keyboard->Open(); });
 }
 
+// Only a page load closes the keyboard this way: the new page gets no Tab.
 void KioskPopups::closeKeyboard() {
-    QTimer::singleShot(0, m_keyboard.get(), [this] { m_keyboard->Close(); });
+    QTimer::singleShot(0, m_keyboard.get(), [this] { m_keyboard->Close(false); });
 }
 
 void KioskPopups::openUrlWindow() {
@@ -85,6 +87,19 @@ QPoint KioskPopups::lastPress() const {
 
 void KioskPopups::suppressPageSoundOnce() {
     m_kiosk.setSuppressPageSound(true);
+}
+
+void KioskPopups::keepFieldClearOf(const QRect& keyboard) {
+    platform::BrowserPane* pane = m_kiosk.mainPane();
+    if (!pane)
+        return;
+    if (keyboard.isEmpty()) {
+        pane->releaseFocusedElementShift();
+        return;
+    }
+    const QRect paneOnScreen(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+    const keyboard::Rows free = keyboard::FreeRows(paneOnScreen, keyboard);
+    pane->keepFocusedElementWithin(free.top, free.bottom);
 }
 
 QString KioskPopups::locationUrl() const {

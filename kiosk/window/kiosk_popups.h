@@ -42,6 +42,7 @@ public:
     void destroyCaret() override;
     QPoint lastPress() const override;
     void suppressPageSoundOnce() override;
+    void keepFieldClearOf(const QRect& keyboard) override;
     QString locationUrl() const override;
     void refresh() override;
     void navigateSpecial(const QString& url) override;

@@ -9,7 +9,14 @@ class PictureButton : public QLabel {
 public:
     explicit PictureButton(QWidget* parent = nullptr) : QLabel(parent) { setScaledContents(true); }
 
-    void setPicture(const QImage& picture) { setPixmap(QPixmap::fromImage(picture)); }
+    void setPicture(const QImage& picture) {
+        // Every page load sets the menu's pictures again, mostly to the ones they show: the
+        // same picture again would cost a conversion, a rescale and a repaint for nothing.
+        if (!picture.isNull() && picture.cacheKey() == m_pictureKey)
+            return;
+        m_pictureKey = picture.isNull() ? 0 : picture.cacheKey();
+        setPixmap(QPixmap::fromImage(picture));
+    }
 
 signals:
     void pressed();
@@ -24,4 +31,7 @@ protected:
         if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->pos()))
             emit clicked();
     }
+
+private:
+    qint64 m_pictureKey = 0;
 };

@@ -6,12 +6,15 @@
 #include "platform/web/page_bridge.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -172,6 +175,81 @@ void BrowserPane::runJavaScript(const QString& script,
         m_page->runJavaScript(script);
 }
 
+namespace {
+
+// Runs in the kiosk's own script world, so a page cannot see or disturb it. Called with the
+// band's top and bottom (CSS pixels of the viewport), or with nulls to take the shift back.
+// Answers the focused element's rectangle afterwards, or null when nothing has the focus.
+const char keepFocusedWithinScript[] = R"JS((function (top, bottom) {
+    const root = document.documentElement;
+    const state = window.__kioskKeep || (window.__kioskKeep = { shift: 0, transform: '' });
+    if (state.shift) {
+        root.style.transform = state.transform;
+        state.shift = 0;
+    }
+    if (top === null)
+        return null;
+    let el = document.activeElement;
+    while (el && el.shadowRoot && el.shadowRoot.activeElement)
+        el = el.shadowRoot.activeElement;
+    if (!el || el === document.body || el === root)
+        return null;
+    const rect = () => {
+        const r = el.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height];
+    };
+    const r = el.getBoundingClientRect();
+    const margin = Math.min(8, Math.max(0, (bottom - top - r.height) / 2));
+    let delta = 0; // > 0 moves the content down
+    if (r.top < top + margin || r.height > bottom - top)
+        delta = top + margin - r.top;
+    else if (r.bottom > bottom - margin)
+        delta = bottom - margin - r.bottom;
+    if (Math.abs(delta) < 1)
+        return rect();
+    const before = window.scrollY;
+    window.scrollTo({ top: before - delta, behavior: 'instant' });
+    // What scrolling cannot do (the page's top or end is reached) a shift of the whole
+    // document does; the room it opens lies under the keyboard.
+    const rest = delta - (before - window.scrollY);
+    if (Math.abs(rest) >= 1) {
+        state.transform = root.style.transform;
+        state.shift = rest;
+        const own = getComputedStyle(root).transform;
+        root.style.transform =
+            'translateY(' + rest + 'px)' + (own && own !== 'none' ? ' ' + own : '');
+    }
+    return rect();
+})(%1, %2))JS";
+
+} // namespace
+
+void BrowserPane::keepFocusedElementWithin(int top, int bottom,
+                                           const std::function<void(QRect)>& done) {
+    const double zoom = m_page->zoomFactor() > 0 ? m_page->zoomFactor() : 1.0;
+    const QString script =
+        QString::fromLatin1(keepFocusedWithinScript).arg(top / zoom).arg(bottom / zoom);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [done, zoom](const QVariant& result) {
+                              if (!done)
+                                  return;
+                              const QVariantList r = result.toList();
+                              if (r.size() != 4) {
+                                  done(QRect());
+                                  return;
+                              }
+                              done(QRectF(r[0].toDouble() * zoom, r[1].toDouble() * zoom,
+                                          r[2].toDouble() * zoom, r[3].toDouble() * zoom)
+                                       .toAlignedRect());
+                          });
+}
+
+void BrowserPane::releaseFocusedElementShift() {
+    m_page->runJavaScript(QString::fromLatin1(keepFocusedWithinScript)
+                              .arg(QStringLiteral("null"), QStringLiteral("null")),
+                          QWebEngineScript::ApplicationWorld);
+}
+
 bool BrowserPane::print(QPrinter* printer) {
     if (!printer)
         return false;
@@ -208,6 +286,26 @@ bool BrowserPane::waitForPrint(const std::function<void()>& start) {
 }
 
 bool BrowserPane::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched != m_view && watched->parent() == m_view) {
+        // Focus that arrives "by Tab" makes the engine focus the page's first field (as if
+        // the Tab key had been pressed into the page) and scroll to it. The toolkit gives the
+        // engine's input widget its focus that way when the window becomes active with nothing
+        // focused yet, so a page found a field focused that nobody touched. The input widget
+        // takes the focus plainly instead; Tab keys typed into the page still move between
+        // its fields.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(watched, &plain);
+            return true;
+        }
+    }
+    if (watched == m_view && event->type() == QEvent::ChildAdded) {
+        // Watched from the moment it exists: the focus may reach it before the view has
+        // made it the focus proxy.
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    }
     if (watched == m_view &&
         (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
         // The view sets its focus proxy only after the child is in place.

@@ -87,6 +87,15 @@ public:
     void runJavaScript(const QString& script,
                        const std::function<void(const QVariant&)>& callback = {});
 
+    // Moves the page so that its focused element lies between the pane's rows top and bottom
+    // (pixels of the pane): scrolls the document as far as it goes and shifts the whole
+    // document for the rest. A second call first takes the previous shift back. done
+    // (optional) gets the element's rectangle afterwards, in pane pixels, or an empty
+    // rectangle when nothing in the page has the focus.
+    void keepFocusedElementWithin(int top, int bottom, const std::function<void(QRect)>& done = {});
+    // Takes the shift of keepFocusedElementWithin back; the scroll position stays.
+    void releaseFocusedElementShift();
+
     // Prints the page shown on printer, or writes it as a PDF file. Both wait, letting events
     // run, until the engine has finished, and return whether it succeeded; false at once while
     // another print of this pane runs.

@@ -58,6 +58,14 @@ public:
     void destroyCaret() override { log << QStringLiteral("caret"); }
     QPoint lastPress() const override { return press; }
     void suppressPageSoundOnce() override { log << QStringLiteral("no page sound"); }
+    void keepFieldClearOf(const QRect& keyboard) override {
+        log << (keyboard.isEmpty() ? QStringLiteral("field back")
+                                   : QStringLiteral("field clear of %1,%2 %3x%4")
+                                         .arg(keyboard.x())
+                                         .arg(keyboard.y())
+                                         .arg(keyboard.width())
+                                         .arg(keyboard.height()));
+    }
     QString locationUrl() const override { return location; }
     void refresh() override { log << QStringLiteral("refresh"); }
     void navigateSpecial(const QString& url) override { log << QStringLiteral("go ") + url; }

@@ -41,7 +41,13 @@ TEST_F(KeyboardFormTest, OpensOnTheHiraganaPageWithTheFieldFocused) {
     EXPECT_TRUE(form.keyboardOpen());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.keyboardPage(), keyboard::Hiragana);
-    EXPECT_EQ(host.log, (QStringList{u"idle off"_s, u"ime open"_s, u"ime open"_s, u"focus"_s}));
+    // The field touched gets the focus back, then moves clear of the keyboard.
+    const QString clearOf = u"field clear of %1,%2 %3x%4"_s.arg(form.x())
+                                .arg(form.y())
+                                .arg(form.width())
+                                .arg(form.height());
+    EXPECT_EQ(host.log,
+              (QStringList{u"idle off"_s, u"ime open"_s, u"ime open"_s, u"focus"_s, clearOf}));
     EXPECT_NEAR(form.windowOpacity(), 1.0, 0.01);
     // Opening selects page 2 silently.
     EXPECT_EQ(host.sounds, 0);
@@ -188,7 +194,7 @@ TEST_F(KeyboardFormTest, CloseButtonHandsTheFocusOn) {
     click(form.largeButton(keyboard::CloseButton));
     EXPECT_FALSE(form.keyboardOpen());
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(host.log, (QStringList{u"ime close"_s, u"caret"_s, u"idle on"_s}));
+    EXPECT_EQ(host.log, (QStringList{u"ime close"_s, u"caret"_s, u"idle on"_s, u"field back"_s}));
     EXPECT_EQ(host.sent.back(), pad::Stroke{pad::Tab});
     // The page is kept, but the next opening starts on hiragana.
     EXPECT_EQ(form.keyboardPage(), keyboard::SymbolsDigits);
@@ -202,6 +208,34 @@ TEST_F(KeyboardFormTest, CloseDuringTheFadeInWaitsForTheOpening) {
     EXPECT_FALSE(form.keyboardOpen());
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(host.log.contains(u"focus"_s));
-    EXPECT_EQ(host.log.back(), u"idle on"_s);
+    EXPECT_TRUE(host.log.contains(u"idle on"_s));
+    EXPECT_EQ(host.log.back(), u"field back"_s);
+}
+
+// A page load closes the keyboard: the new page's fields are left alone (a Tab would focus
+// its first one), whether the load came while the keyboard was open or while it faded in.
+TEST_F(KeyboardFormTest, ClosedByAPageLoadItSendsNoTab) {
+    open();
+    form.Close(false);
+    EXPECT_FALSE(form.keyboardOpen());
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(host.log.back(), u"field back"_s);
+
+    host.sent.clear();
+    QTimer::singleShot(60, &form, [this] { form.Close(false); });
+    form.Open();
+    EXPECT_FALSE(form.keyboardOpen());
+    EXPECT_TRUE(host.sent.empty());
+}
+
+TEST_F(KeyboardFormTest, MovingTheKeyboardMovesTheFieldClearOfItAgain) {
+    open();
+    const int before = form.y();
+    click(form.largeButton(keyboard::MoveButton));
+    ASSERT_NE(form.y(), before);
+    EXPECT_EQ(host.log.back(), u"field clear of %1,%2 %3x%4"_s.arg(form.x())
+                                   .arg(form.y())
+                                   .arg(form.width())
+                                   .arg(form.height()));
 }
 } // namespace

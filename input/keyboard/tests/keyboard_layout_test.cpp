@@ -56,4 +56,26 @@ TEST(KeyboardLayout, OpacityStepsStopAtTheirBounds) {
         value = StepOpacity(value, false);
     EXPECT_EQ(value, 55);
 }
+
+TEST(KeyboardLayout, FreeRowsAreTheLargerPartOfThePaneTheKeyboardLeaves) {
+    struct Case {
+        const char* name;
+        QRect pane, keyboard;
+        int top, bottom;
+    };
+    const QRect pane(0, 0, 871, 769);
+    const Case cases[] = {
+        {"keyboard at the top", pane, QRect(0, 0, 1024, 404), 404, 769},
+        {"keyboard at the bottom", pane, QRect(0, 364, 1024, 404), 0, 364},
+        {"keyboard beside the pane", pane, QRect(900, 0, 100, 404), 0, 769},
+        {"pane lower on the screen", QRect(0, 100, 871, 600), QRect(0, 0, 1024, 404), 304, 600},
+        {"small keyboard in the middle, more room below", pane, QRect(0, 100, 1024, 200), 300, 769},
+        {"small keyboard in the middle, more room above", pane, QRect(0, 500, 1024, 200), 0, 500},
+    };
+    for (const Case& c : cases) {
+        const Rows rows = FreeRows(c.pane, c.keyboard);
+        EXPECT_EQ(rows.top, c.top) << c.name;
+        EXPECT_EQ(rows.bottom, c.bottom) << c.name;
+    }
+}
 } // namespace

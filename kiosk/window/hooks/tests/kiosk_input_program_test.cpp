@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -28,6 +29,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using test_support::WaitUntil;
+
+// Readable texts in failure messages.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Records the paths the page asks for.
 class Reports {
@@ -60,6 +66,13 @@ public:
     }
     QHash<QString, QString> pages;
     bool has(const QString& path) const { return paths.contains(path); }
+    // The last path asked for that starts with prefix, without the prefix; empty when none.
+    QString last(const QString& prefix) const {
+        for (auto it = paths.crbegin(); it != paths.crend(); ++it)
+            if (it->startsWith(prefix))
+                return it->mid(prefix.size());
+        return {};
+    }
     // Field values the page reported, in order.
     QStringList values() const {
         QStringList v;
@@ -111,11 +124,11 @@ protected:
         m_reports.pages.insert(
             u"/helpme"_s,
             u"<html><head>%1</head><body><script>ping('help')</script></body></html>"_s.arg(ping));
-        writeSettings();
+        writeSettings(u"/field"_s);
     }
 
     QString file(const QString& rel) const { return m_folder.filePath(rel); }
-    void writeSettings() {
+    void writeSettings(const QString& startPath) {
         QFile in(file(u"Default.cfg"_s));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         QStringList lines = platform::fromCp932(in.readAll()).split(u"\r\n"_s);
@@ -124,7 +137,7 @@ protected:
         for (QString& line : lines) {
             line.replace(dist, m_folder.path());
             if (line.startsWith(u"StartupURL "_s))
-                line = u"StartupURL : "_s + m_reports.url(u"/field"_s);
+                line = u"StartupURL : "_s + m_reports.url(startPath);
             if (line.startsWith(u"HelpURL "_s))
                 line = u"HelpURL : "_s + m_reports.url(u"/helpme"_s);
         }
@@ -154,6 +167,27 @@ protected:
         p.setProcessEnvironment(env);
         p.start(u"xdotool"_s, args);
         ASSERT_TRUE(p.waitForFinished(10000));
+    }
+    QString xwininfo(const QString& name) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, m_display.name());
+        p.setProcessEnvironment(env);
+        p.start(u"xwininfo"_s, {u"-name"_s, name});
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // A shown window's rectangle on the screen, from the X server; empty while it is not.
+    QRect windowRect(const QString& name) {
+        const QString info = xwininfo(name);
+        if (!info.contains(u"IsViewable"_s))
+            return {};
+        const auto value = [&](const QString& label) {
+            const QRegularExpression re(label + u":\\s*(-?\\d+)"_s);
+            return re.match(info).captured(1).toInt();
+        };
+        return {value(u"Absolute upper-left X"_s), value(u"Absolute upper-left Y"_s),
+                value(u"Width"_s), value(u"Height"_s)};
     }
     void touch(int x, int y) {
         xdotool({u"mousemove"_s, QString::number(x), QString::number(y), u"click"_s, u"1"_s});
@@ -227,6 +261,77 @@ TEST_F(KioskInput, HardwareKeysStayOutTouchKeysTypeKanaAndKanjiF1HelpsCtrlNExits
     EXPECT_EQ(m_kiosk.state(), QProcess::Running) << "the exit waits for the box";
     xdotool({u"key"_s, u"Return"_s});
     EXPECT_TRUE(WaitUntil([this] { return m_kiosk.state() == QProcess::NotRunning; }));
+}
+
+} // namespace
+
+namespace {
+
+// A start page whose only field lies far below the fold. It reports a focus of the field, and
+// where it stands once it has settled a while after its load.
+const QString LongStartPage =
+    u"<html><head><meta charset='utf-8'><script>function ping(p) { fetch('/' + p)"
+    ".catch(() => {}); }</script></head><body style='font-size:30px'><h1>top</h1>"
+    "<div style='height:3000px'></div><input id='f' onfocus=\"ping('focus')\">"
+    "<script>addEventListener('load', () => { ping('loaded'); setTimeout(() => ping('settled/' +"
+    " scrollY + '/' + document.activeElement.tagName), 1500); });</script></body></html>"_s;
+
+TEST_F(KioskInput, NoStartPageFieldIsFocusedOrScrolledToWithoutATouch) {
+    m_reports.pages.insert(u"/long"_s, LongStartPage);
+    writeSettings(u"/long"_s);
+    start();
+    ASSERT_TRUE(WaitUntil([this] { return !m_reports.last(u"/settled/"_s).isEmpty(); }))
+        << m_reports.paths.join(u' ').toStdString();
+    EXPECT_FALSE(m_reports.has(u"/focus"_s));
+    EXPECT_EQ(m_reports.last(u"/settled/"_s), u"0/BODY"_s) << "scroll position / focused element";
+}
+
+// A short page (it cannot scroll) with one field just below the middle of the screen, where a
+// touch puts the keyboard at the top, over it. The page reports the field's rectangle whenever
+// it changes.
+const QString LowerFieldPage =
+    u"<html><head><meta charset='utf-8'><script>function ping(p) { fetch('/' + p)"
+    ".catch(() => {}); }</script></head><body style='margin:0'>"
+    "<input id='f' style='position:absolute;left:20px;top:397px;width:400px;height:44px'>"
+    "<script>let last = '';"
+    "setInterval(() => { const r = document.getElementById('f').getBoundingClientRect();"
+    " const now = [r.left, r.top, r.width, r.height].map(Math.round).join('/');"
+    " if (now !== last) { last = now; ping('rect/' + now); } }, 50);"
+    "addEventListener('load', () => ping('loaded'));</script></body></html>"_s;
+
+QRect parseRect(const QString& text) {
+    const QStringList v = text.split(u'/');
+    return v.size() == 4 ? QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()) : QRect();
+}
+
+TEST_F(KioskInput, TheTouchedFieldStaysClearOfTheKeyboardWhenItOpensAndMoves) {
+    m_reports.pages.insert(u"/lower"_s, LowerFieldPage);
+    writeSettings(u"/lower"_s);
+    start();
+    ASSERT_TRUE(WaitUntil([this] { return m_reports.has(u"/loaded"_s); }));
+    WaitUntil([] { return false; }, 2000); // the kiosk watches the page's clicks after the load
+    touch(100, 419);
+
+    const QRect screen(0, 0, 1024, 768);
+    QRect keyboard, field;
+    const auto clear = [&] {
+        keyboard = windowRect(u"KeyboardForm"_s);
+        field = parseRect(m_reports.last(u"/rect/"_s));
+        return !keyboard.isEmpty() && field.isValid() && !field.intersects(keyboard) &&
+               screen.contains(field);
+    };
+    // Opened at the top (the touch was in the lower half), over the field's place.
+    EXPECT_TRUE(WaitUntil(clear, 10000)) << "keyboard " << keyboard.y() << ".." << keyboard.bottom()
+                                         << ", field " << field.y() << ".." << field.bottom();
+    EXPECT_EQ(keyboard.top(), 0);
+
+    // The move button (top row, left) takes the keyboard to the bottom of the screen.
+    const QRect top = keyboard;
+    touch(top.x() + 2040 / 15 + 56, top.y() + 120 / 15 + 24);
+    EXPECT_TRUE(WaitUntil([&] { return clear() && keyboard.top() > 0; }, 10000))
+        << "keyboard " << keyboard.y() << ".." << keyboard.bottom() << ", field " << field.y()
+        << ".." << field.bottom();
+    EXPECT_EQ(keyboard.bottom(), 767);
 }
 
 } // namespace
