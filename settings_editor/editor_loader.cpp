@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "settings_editor/editor_loader.h"
 
+#include "kiosk/settings/relative_paths.h"
 #include "platform/cp932.h"
 #include "platform/file_lookup.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -149,6 +151,22 @@ bool applyLine(const Line& line, EditorFields& f) {
     return true;
 }
 
+bool loadLines(const QByteArray& bytes, const QString& folder, EditorFields& fields) {
+    const QString text = platform::fromCp932(bytes);
+    static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(kLineEnd);
+    // A final line break does not start another line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString& text : lines) {
+        const auto line =
+            splitLine(folder.isEmpty() ? text : settings::ResolveRelativeLine(text, folder));
+        if (line && !applyLine(*line, fields))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<int> parseSettingsInteger(const QString& text) {
@@ -164,30 +182,21 @@ std::optional<int> parseSettingsInteger(const QString& text) {
 }
 
 bool LoadEditorFieldsFromBytes(const QByteArray& bytes, EditorFields& fields) {
-    const QString text = platform::fromCp932(bytes);
-    static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(kLineEnd);
-    // A final line break does not start another line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (const QString& text : lines) {
-        const auto line = splitLine(text);
-        if (line && !applyLine(*line, fields))
-            return false;
-    }
-    return true;
+    return loadLines(bytes, QString(), fields);
 }
 
 bool LoadEditorFields(const QString& path, EditorFields& fields) {
     if (path.trimmed().isEmpty())
         return false;
-    QFile file(platform::resolvePathCase(path));
+    const QString filePath = platform::resolvePathCase(path);
+    QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    return LoadEditorFieldsFromBytes(bytes, fields);
+    // Relative paths of the shipped file are shown and saved as the absolute paths they mean.
+    return loadLines(bytes, QFileInfo(filePath).absolutePath(), fields);
 }
 
 } // namespace settings_editor

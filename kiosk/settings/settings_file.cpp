@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kiosk/settings/settings_file.h"
 
+#include "kiosk/settings/relative_paths.h"
 #include "kiosk/settings/settings_line.h"
 #include "platform/cp932.h"
 #include "platform/file_lookup.h"
@@ -71,7 +72,8 @@ QString ReadSettingsPath(const QString& programFolder) {
     const qsizetype cr = line.indexOf('\r');
     if (cr >= 0)
         line.truncate(cr);
-    return platform::fromCp932(line);
+    // The shipped pointer file names its settings file relative to the program folder.
+    return platform::resolveInFolder(programFolder, platform::fromCp932(line));
 }
 
 bool WriteSettingsPath(const QString& programFolder, const QString& path) {
@@ -92,6 +94,7 @@ bool ReadSettings(const QString& path, KioskSettings& s, const ReadHooks& hooks,
     if (!file.open(QIODevice::ReadOnly))
         return false;
 
+    const QString folder = QFileInfo(filePath).absolutePath();
     bool failed = false;
     while (!failed && !file.atEnd()) {
         const QByteArray chunk = file.readLine(kMaxLineBytes);
@@ -104,7 +107,8 @@ bool ReadSettings(const QString& path, KioskSettings& s, const ReadHooks& hooks,
                 return;
             if (hooks.pumpEvents)
                 hooks.pumpEvents();
-            const LineResult r = ApplySettingsLine(platform::fromCp932(bytes), s);
+            const LineResult r =
+                ApplySettingsLine(ResolveRelativeLine(platform::fromCp932(bytes), folder), s);
             if (r.outcome == LineOutcome::ConversionError)
                 failed = true;
             else if (r.skinIndex >= 0 && hooks.skinPathRead)
