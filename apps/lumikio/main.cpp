@@ -2,14 +2,48 @@
 // Lumikio: the full-screen kiosk browser.
 #include "input/popups/kiosk_popups.h"
 #include "kiosk/window/kiosk_form.h"
+#include "platform/desktop/programs.h"
+#include "platform/service_notifier.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
+#include "platform/web/browser_pane.h"
 #include "settings_editor/settings_editor.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
 
+namespace {
+
+int runKiosk(QApplication& app, platform::ServiceNotifier& service) {
+    const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
+    KioskForm form(QCoreApplication::applicationDirPath(), commandLine);
+    form.openSettingsEditor = [](KioskForm& kiosk) { return RunSettingsEditor(kiosk); };
+    KioskPopups popups(form);
+    QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(
+        form.mainPane(), &platform::BrowserPane::DocumentComplete, &form,
+        [&service](const QString&) { service.notifyReady(); }, Qt::SingleShotConnection);
+    // A stop by the service manager (SIGTERM) runs the shutdown sequence, which also closes
+    // Telop, as the exit button does.
+    platform::TerminationSignals termination;
+    QObject::connect(
+        &termination, &platform::TerminationSignals::terminationRequested, &form,
+        [&form] { form.close(); }, Qt::QueuedConnection);
+    if (!form.Load())
+        return 0;
+    return app.exec();
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // Destroyed last, after the application has shut the browser engine down: the engine's
+    // helper processes would otherwise outlive the kiosk by seconds, and a stopped kiosk
+    // leaves nothing running.
+    struct EndHelpersAtExit {
+        ~EndHelpersAtExit() { platform::EndDescendantProcesses(); }
+    } endHelpers;
     // The browser engine needs shared GL contexts before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -27,12 +61,12 @@ int main(int argc, char* argv[]) {
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
 
-    const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
-    KioskForm form(QCoreApplication::applicationDirPath(), commandLine);
-    form.openSettingsEditor = [](KioskForm& kiosk) { return RunSettingsEditor(kiosk); };
-    KioskPopups popups(form);
-    QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    if (!form.Load())
-        return 0;
-    return app.exec();
+    // Watchdog pings from this (the user-interface) thread start before the window builds
+    // itself; the service counts as ready once the start page has loaded.
+    platform::ServiceNotifier service;
+    service.startWatchdog();
+
+    const int code = runKiosk(app, service);
+    service.notifyStopping();
+    return code;
 }
