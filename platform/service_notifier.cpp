@@ -23,6 +23,12 @@ bool socketIsOurs() {
 } // namespace
 
 ServiceNotifier::ServiceNotifier(QObject* parent) : QObject(parent), m_active(socketIsOurs()) {
+    m_socket = qgetenv("NOTIFY_SOCKET");
+    uint64_t usec = 0;
+    // Also takes WATCHDOG_USEC and WATCHDOG_PID out of the environment.
+    if (sd_watchdog_enabled(1, &usec) > 0)
+        m_watchdogUsec = usec;
+    qunsetenv("NOTIFY_SOCKET");
     m_pingTimer.setInterval(0);
     connect(&m_pingTimer, &QTimer::timeout, this, [this] { send("WATCHDOG=1"); });
 }
@@ -40,20 +46,20 @@ void ServiceNotifier::notifyStopping() {
 }
 
 void ServiceNotifier::startWatchdog() {
-    if (!m_active)
-        return;
-    uint64_t usec = 0;
-    if (sd_watchdog_enabled(0, &usec) <= 0 || usec == 0)
+    if (!m_active || m_watchdogUsec == 0)
         return;
     // Half the period, as the manager advises, and never a busy loop for tiny periods.
-    m_pingTimer.setInterval(int(qBound<uint64_t>(10, usec / 2000, 3600 * 1000)));
+    m_pingTimer.setInterval(int(qBound<quint64>(10, m_watchdogUsec / 2000, 3600 * 1000)));
     send("WATCHDOG=1");
     m_pingTimer.start();
 }
 
 void ServiceNotifier::send(const char* state) {
-    if (m_active)
-        sd_notify(0, state);
+    if (!m_active)
+        return;
+    // In the environment only for the call: sd_notify unsets it again (the 1).
+    qputenv("NOTIFY_SOCKET", m_socket);
+    sd_notify(1, state);
 }
 
 } // namespace platform

@@ -10,7 +10,8 @@ namespace platform {
 // pings come from a timer of the thread that owns this object, so a user-interface thread
 // that hangs stops them and the manager restarts the program. Does nothing when the program
 // was not started that way (no NOTIFY_SOCKET), nor in a child that merely inherited another
-// process's socket.
+// process's socket. The manager's variables are taken out of the environment, so programs
+// this one starts (Lumikio starts Telop) do not report on its behalf.
 class ServiceNotifier : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
 private:
     void send(const char* state);
 
+    QByteArray m_socket;
+    quint64 m_watchdogUsec = 0;
     bool m_active = false;
     bool m_readySent = false;
     QTimer m_pingTimer;

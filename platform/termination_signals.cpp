@@ -30,6 +30,12 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
         return;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::drain);
+    install();
+}
+
+void TerminationSignals::install() {
+    if (!m_notifier)
+        return;
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

@@ -16,6 +16,10 @@ public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
+    // Puts the handlers back in place. The browser engine resets these signals to their
+    // default action when it starts, so the kiosk calls this once the engine runs.
+    void install();
+
 signals:
     // Emitted on the thread of this object, once per signal received.
     void terminationRequested(int signalNumber);

@@ -16,22 +16,29 @@
 namespace {
 
 int runKiosk(QApplication& app, platform::ServiceNotifier& service) {
+    // A stop by the service manager (SIGTERM) runs the shutdown sequence, which also closes
+    // Telop, as the exit button does.
+    platform::TerminationSignals termination;
     const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
     KioskForm form(QCoreApplication::applicationDirPath(), commandLine);
     form.openSettingsEditor = [](KioskForm& kiosk) { return RunSettingsEditor(kiosk); };
     KioskPopups popups(form);
     QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(
-        form.mainPane(), &platform::BrowserPane::DocumentComplete, &form,
-        [&service](const QString&) { service.notifyReady(); }, Qt::SingleShotConnection);
-    // A stop by the service manager (SIGTERM) runs the shutdown sequence, which also closes
-    // Telop, as the exit button does.
-    platform::TerminationSignals termination;
-    QObject::connect(
         &termination, &platform::TerminationSignals::terminationRequested, &form,
         [&form] { form.close(); }, Qt::QueuedConnection);
     if (!form.Load())
         return 0;
+    // Ready once the start page (or the notice page standing for it) has loaded; the engine
+    // reports blank pages of its own before that. The engine has started by then, and its
+    // start put these signals back to their default action.
+    QObject::connect(
+        form.mainPane(), &platform::BrowserPane::DocumentComplete, &form,
+        [&service, &termination](const QString&) {
+            termination.install();
+            service.notifyReady();
+        },
+        Qt::SingleShotConnection);
     return app.exec();
 }
 

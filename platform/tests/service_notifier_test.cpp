@@ -67,6 +67,8 @@ TEST(ServiceNotifier, ReadyOnceThenWatchdogPingsThatStopWhileTheThreadIsBlocked)
 
     platform::ServiceNotifier notifier;
     ASSERT_TRUE(notifier.active());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("NOTIFY_SOCKET")) << "programs it starts would report";
+    EXPECT_FALSE(qEnvironmentVariableIsSet("WATCHDOG_USEC"));
     notifier.startWatchdog();
     EXPECT_EQ(notifier.pingIntervalMs(), 100) << "half the watchdog period";
     notifier.notifyReady();
