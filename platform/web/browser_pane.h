@@ -54,6 +54,13 @@ public:
     bool canGoBack() const;
     bool canGoForward() const;
 
+    // Starts a new visit in every pane of the program: each gets a fresh page on a fresh
+    // off-the-record profile, so nothing of the previous visitor is left (cookies, cache,
+    // local and session storage, IndexedDB, service workers, HTTP logins, visited links,
+    // the panes' history). The panes are blank afterwards; text size, context menu and PDF
+    // settings stay. A load under way ends with its DownloadComplete.
+    static void ForgetVisitor();
+
     // New windows of this pane's pages (target=_blank, window.open) are given to hidden,
     // whose BeforeNavigate2 then sees their first navigation. Without a catcher (nullptr)
     // new windows are refused.
@@ -130,12 +137,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void attachPage();
+    void replacePage();
     void trackInputWidget();
     bool waitForPrint(const std::function<void()>& start);
 
     QWebEngineView* m_view = nullptr;
     detail::KioskPage* m_page = nullptr;
+    QPointer<BrowserPane> m_catcher;
     double m_zoom = 1.0;
+    bool m_pdfViewer = false;
     bool m_printing = false;
     QPointer<QWidget> m_inputWidget;
     QList<QPointer<QObject>> m_inputFilters;

@@ -30,6 +30,8 @@ public:
     void reload();
 
     void setCatcher(KioskPage* catcher) { m_catcher = catcher; }
+    // The page is about to be replaced: stops any load, closing its DownloadBegin bracket.
+    void abandon();
     void reportDownload(const QUrl& url);
 
     // Whether the pane would ever load this address (anything else is refused, never passed
