@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Lumikio: the full-screen kiosk browser.
-#include "input/popups/kiosk_popups.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/desktop/programs.h"
 #include "platform/service_notifier.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "platform/web/browser_pane.h"
-#include "settings_editor/settings_editor.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,9 +18,7 @@ int runKiosk(QApplication& app, platform::ServiceNotifier& service) {
     // Telop, as the exit button does.
     platform::TerminationSignals termination;
     const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
-    KioskForm form(QCoreApplication::applicationDirPath(), commandLine);
-    form.openSettingsEditor = [](KioskForm& kiosk) { return RunSettingsEditor(kiosk); };
-    KioskPopups popups(form);
+    KioskForm form(QCoreApplication::applicationDirPath(), commandLine, KioskServices::Program());
     QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(
         &termination, &platform::TerminationSignals::terminationRequested, &form,
