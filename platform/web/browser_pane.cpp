@@ -75,6 +75,7 @@ void BrowserPane::attachPage() {
     connect(m_page, &KioskPage::documentWheel, this, &BrowserPane::DocumentWheel);
     connect(m_page, &KioskPage::documentMouseMove, this, &BrowserPane::DocumentMouseMove);
     connect(m_page, &KioskPage::fileDownload, this, &BrowserPane::FileDownload);
+    connect(m_page, &KioskPage::navigationWithoutLoad, this, &BrowserPane::NavigationWithoutLoad);
     connect(m_page, &QWebEnginePage::linkHovered, this, &BrowserPane::StatusTextChange);
     connect(
         m_page, &KioskPage::windowClosing, this,
@@ -127,6 +128,9 @@ void BrowserPane::replacePage() {
 
 bool BrowserPane::Navigate(const QString& url) {
     return m_page->navigateTo(url);
+}
+std::optional<QString> BrowserPane::navigationRequester() const {
+    return m_page->navigationRequester();
 }
 bool BrowserPane::GoBack() {
     return m_page->goBack();

@@ -32,6 +32,8 @@ public:
     void setCatcher(KioskPage* catcher) { m_catcher = catcher; }
     // The page is about to be replaced: stops any load, closing its DownloadBegin bracket.
     void abandon();
+    // See BrowserPane::navigationRequester.
+    const std::optional<QString>& navigationRequester() const { return m_requester; }
     void reportDownload(const QUrl& url);
 
     // Whether the pane would ever load this address (anything else is refused, never passed
@@ -53,6 +55,7 @@ signals:
     void documentWheel();
     void documentMouseMove();
     void fileDownload(const QString& url);
+    void navigationWithoutLoad();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -75,6 +78,7 @@ private:
 
     QPointer<KioskPage> m_catcher;
     QUrl m_pendingTyped; // our own load(), already announced by navigateTo
+    std::optional<QString> m_requester;
     int m_callbackDepth = 0;
     bool m_acceptedMain = false; // a main-frame navigation was let through, load not yet begun
     bool m_startSeen = false;    // the engine started a load before we had let it through
