@@ -42,4 +42,10 @@ bool fileExistsAnyCase(const QString& path) {
     return QFileInfo(resolvePathCase(path)).isFile();
 }
 
+QString resolveInFolder(const QString& folder, const QString& path) {
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+}
+
 } // namespace platform

@@ -14,4 +14,9 @@ QString resolvePathCase(const QString& path);
 // True when `path` (letter case ignored) names an existing regular file.
 bool fileExistsAnyCase(const QString& path);
 
+// `path` made absolute against `folder` when it is relative; an empty or absolute path is
+// returned as it is. The shipped files name what lies in the program folder this way, so a
+// folder that is installed or copied elsewhere still finds its own files.
+QString resolveInFolder(const QString& folder, const QString& path);
+
 } // namespace platform

@@ -52,7 +52,8 @@ QString ReadSoundPath(const QString& programFolder, const QString& current) {
     qsizetype end = 0;
     while (end < head.size() && head[end] != '\r' && head[end] != '\n')
         ++end;
-    return platform::fromCp932(head.left(end));
+    // The shipped file names the chime relative to the program folder.
+    return platform::resolveInFolder(programFolder, platform::fromCp932(head.left(end)));
 }
 
 bool WriteSoundPath(const QString& programFolder, const QString& path) {

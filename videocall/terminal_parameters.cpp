@@ -67,8 +67,14 @@ void ReadTerminalParameters(const QString& programFolder, TerminalParameters& p)
     QFile file(filePath);
     if (QFileInfo(filePath).isFile() && file.open(QIODevice::ReadOnly)) {
         QByteArray line;
-        if (readLine(file, line))
-            p.TvLogFolder = platform::fromCp932(line);
+        if (readLine(file, line)) {
+            // The shipped file names the log folder relative to the program folder; an
+            // absolute one is kept exactly as written.
+            const QString folder = platform::fromCp932(line);
+            p.TvLogFolder = folder.trimmed().startsWith(u'/')
+                                ? folder
+                                : platform::resolveInFolder(programFolder, folder);
+        }
         if (readLine(file, line)) {
             if (const auto limit = parseIdleLimit(line))
                 p.IdleLimit = *limit;

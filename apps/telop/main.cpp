@@ -4,7 +4,9 @@
 #include "telop/app/dov_ozuza.h"
 
 #include "platform/desktop/x11_windows.h"
+#include "platform/service_notifier.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,9 +51,20 @@ int main(int argc, char** argv) {
 
     telop::DovOzuza window(QCoreApplication::applicationDirPath(),
                            telop::DovOzuza::PortFromEnvironment());
+    // A stop by the service manager (SIGTERM) ends Telop as a close by the kiosk does.
+    platform::TerminationSignals termination;
+    QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &window,
+                     [&window] { window.close(); });
+    platform::ServiceNotifier service;
+    service.startWatchdog();
     if (!window.Start()) {
         std::fprintf(stderr, "Telop: port %u: %s; retrying every second\n",
                      unsigned(window.Server().Port()), qPrintable(window.Server().LastError()));
     }
-    return app.exec();
+    // Ready even while the port is still taken: the server retries it by itself, and a
+    // restart would not free it sooner.
+    service.notifyReady();
+    const int code = app.exec();
+    service.notifyStopping();
+    return code;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kiosk/settings/settings_file.h"
 
+#include "kiosk/settings/relative_paths.h"
 #include "kiosk/settings/settings_line.h"
 #include "platform/cp932.h"
 #include "platform/file_lookup.h"
@@ -71,7 +72,8 @@ QString ReadSettingsPath(const QString& programFolder) {
     const qsizetype cr = line.indexOf('\r');
     if (cr >= 0)
         line.truncate(cr);
-    return platform::fromCp932(line);
+    // The shipped pointer file names its settings file relative to the program folder.
+    return platform::resolveInFolder(programFolder, platform::fromCp932(line));
 }
 
 bool WriteSettingsPath(const QString& programFolder, const QString& path) {
@@ -106,13 +108,18 @@ bool ForEachSettingsLine(const QString& path, const std::function<bool(const QSt
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    // Paths relative to the file's own folder become absolute here, for every reader.
+    const QString folder = QFileInfo(filePath).absolutePath();
+    const auto resolved = [&](const QString& text) {
+        return line(ResolveRelativeLine(text, folder));
+    };
     while (!file.atEnd()) {
         const QByteArray chunk = file.readLine(kMaxLineBytes);
         if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
             return false;
         if (!chunk.endsWith('\n') && !file.atEnd())
             return false; // the line is longer than kMaxLineBytes
-        if (!ForEachSettingsLineOf(chunk, line))
+        if (!ForEachSettingsLineOf(chunk, resolved))
             return false;
     }
     return true;

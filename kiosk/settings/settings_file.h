@@ -29,7 +29,8 @@ QString PointerFileName();
 // editor's loader: calls `line` with each line (LF, CR LF or CR ended), decoded from CP932,
 // until it returns false. False when the file (letter case of its name ignored) cannot be
 // opened or is not a regular file, at a line longer than kMaxLineBytes, and when `line`
-// stopped the walk.
+// stopped the walk. Path and page values relative to the file's folder arrive made absolute
+// (relative_paths.h).
 bool ForEachSettingsLine(const QString& path, const std::function<bool(const QString&)>& line);
 // The same over a settings file's bytes.
 bool ForEachSettingsLineOf(const QByteArray& bytes,

@@ -48,6 +48,9 @@ void KioskForm::idleTick() {
 void KioskForm::runTimeOutAction() {
     switch (idle::ActionFor(m_context.settings().TimeOut)) {
     case idle::TimeOutAction::Home:
+        // The next visitor finds nothing of this one: no cookies, storage or logins, and no
+        // history for the back button to reach.
+        platform::BrowserPane::ForgetVisitor();
         // A plain navigation: the count stays suspended until the new page's events reset it.
         m_webBrowser1->Navigate(m_context.settings().HomeURL);
         break;

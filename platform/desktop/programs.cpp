@@ -2,6 +2,7 @@
 #include "programs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -86,6 +89,32 @@ QList<qint64> ProcessWithDescendants(qint64 pid) {
                 result.append(child);
     }
     return result;
+}
+
+void EndDescendantProcesses(int graceMs) {
+    const auto below = [] {
+        QList<qint64> pids = ProcessWithDescendants(qint64(::getpid()));
+        if (!pids.isEmpty())
+            pids.removeFirst();
+        return pids;
+    };
+    QList<qint64> pids = below();
+    for (const qint64 pid : std::as_const(pids))
+        ::kill(pid_t(pid), SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    while (!(pids = below()).isEmpty()) {
+        if (clock.elapsed() > graceMs) {
+            for (const qint64 pid : std::as_const(pids))
+                ::kill(pid_t(pid), SIGKILL);
+        }
+        // Reap our own children; grandchildren are reaped by their parents or by init.
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        ::usleep(20 * 1000);
+        if (clock.elapsed() > graceMs + 5000)
+            break;
+    }
 }
 
 bool OpenWithShell(const QString& path) {

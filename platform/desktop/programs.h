@@ -21,6 +21,12 @@ bool IsProcessAlive(qint64 pid);
 // A program started through a wrapper script usually owns its windows in a child process.
 QList<qint64> ProcessWithDescendants(qint64 pid);
 
+// Ends every process below this one (the browser engine's helpers above all, which would
+// otherwise linger for seconds after the program): SIGTERM, then SIGKILL for any still there
+// after `graceMs`. Returns when none is left. Programs started with StartProgram are not
+// below this process and are left alone.
+void EndDescendantProcesses(int graceMs = 2000);
+
 // Opens a file the way the desktop does: an executable file is started, anything else
 // (documents, pictures, addresses) goes to xdg-open. False when nothing could be started.
 bool OpenWithShell(const QString& path);

@@ -35,3 +35,21 @@ TEST(FileLookup, MissingNamesAndFoldersAreNotFiles) {
     EXPECT_FALSE(platform::fileExistsAnyCase(QString()));
     EXPECT_FALSE(platform::fileExistsAnyCase(dir.path())); // a folder is not a file
 }
+
+TEST(FileLookup, RelativePathsResolveInTheGivenFolder) {
+    const struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"", ""},
+        {"/var/log/kiosk", "/var/log/kiosk"},
+        {"log", "/opt/kiosk/log"},
+        {"skin/main/", "/opt/kiosk/skin/main"},
+        {"./html/../html/a.htm", "/opt/kiosk/html/a.htm"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            platform::resolveInFolder(QStringLiteral("/opt/kiosk"), QString::fromUtf8(c.path)),
+            QString::fromUtf8(c.expected))
+            << c.path;
+}

@@ -3,6 +3,7 @@
 
 #include "platform/web/kiosk_context_menu.h"
 #include "platform/web/kiosk_page.h"
+#include "platform/web/kiosk_profile.h"
 #include "platform/web/page_bridge.h"
 
 #include <QChildEvent>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -22,7 +24,16 @@ namespace platform {
 
 using detail::KioskPage;
 
+namespace {
+// Every pane of the program, for ForgetVisitor.
+QList<BrowserPane*>& allPanes() {
+    static QList<BrowserPane*> panes;
+    return panes;
+}
+} // namespace
+
 BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
+    allPanes().append(this);
     m_view = new QWebEngineView(this);
     // Set before anything asks the view for its page, so no default page is ever created.
     m_page = new KioskPage(m_view);
@@ -41,6 +52,18 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     layout->addWidget(m_view);
 
+    attachPage();
+    connect(m_view, &QWebEngineView::printRequested, this, &BrowserPane::PrintRequested);
+
+    // The engine creates the input widget on the first load and may swap it later.
+    m_view->installEventFilter(this);
+}
+
+BrowserPane::~BrowserPane() {
+    allPanes().removeAll(this);
+}
+
+void BrowserPane::attachPage() {
     connect(m_page, &KioskPage::beforeNavigate, this, &BrowserPane::BeforeNavigate2,
             Qt::DirectConnection);
     connect(m_page, &KioskPage::newWindow, this, &BrowserPane::NewWindow2, Qt::DirectConnection);
@@ -57,7 +80,6 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     connect(m_page, &KioskPage::fileDownload, this, &BrowserPane::FileDownload);
     connect(m_page, &KioskPage::navigationWithoutLoad, this, &BrowserPane::NavigationWithoutLoad);
     connect(m_page, &QWebEnginePage::linkHovered, this, &BrowserPane::StatusTextChange);
-    connect(m_view, &QWebEngineView::printRequested, this, &BrowserPane::PrintRequested);
     connect(
         m_page, &KioskPage::windowClosing, this,
         [this](bool* cancel) {
@@ -73,12 +95,39 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
             m_page->setZoomFactor(m_zoom);
         trackInputWidget();
     });
-
-    // The engine creates the input widget on the first load and may swap it later.
-    m_view->installEventFilter(this);
 }
 
-BrowserPane::~BrowserPane() = default;
+void BrowserPane::ForgetVisitor() {
+    const QList<BrowserPane*> panes = allPanes();
+    for (BrowserPane* pane : panes)
+        pane->m_page->abandon();
+    QWebEngineProfile* retired = detail::renewKioskProfile();
+    for (BrowserPane* pane : panes)
+        pane->replacePage();
+    for (BrowserPane* pane : panes)
+        pane->m_page->setCatcher(pane->m_catcher ? pane->m_catcher->m_page : nullptr);
+    // After the old pages, which were handed to deleteLater first: the event loop deletes in
+    // that order, and a profile must outlive its pages.
+    if (retired)
+        retired->deleteLater();
+}
+
+void BrowserPane::replacePage() {
+    KioskPage* old = m_page;
+    const bool couldGoBack = canGoBack(), couldGoForward = canGoForward();
+    old->disconnect(this);
+    m_page = new KioskPage(m_view);
+    attachPage();
+    m_view->setPage(m_page);
+    old->deleteLater();
+    m_page->setZoomFactor(m_zoom);
+    setPdfViewerEnabled(m_pdfViewer);
+    // The new page starts without history; the buttons that depend on it must hear so.
+    if (couldGoForward)
+        emit CommandStateChange(1, false);
+    if (couldGoBack)
+        emit CommandStateChange(2, false);
+}
 
 bool BrowserPane::Navigate(const QString& url) {
     return m_page->navigateTo(url);
@@ -124,6 +173,7 @@ bool BrowserPane::canGoForward() const {
 }
 
 void BrowserPane::setNewWindowCatcher(BrowserPane* hidden) {
+    m_catcher = hidden;
     m_page->setCatcher(hidden ? hidden->m_page : nullptr);
 }
 
@@ -137,6 +187,7 @@ bool BrowserPane::contextMenuAllowed() const {
 }
 
 void BrowserPane::setPdfViewerEnabled(bool enabled) {
+    m_pdfViewer = enabled;
     QWebEngineSettings* settings = m_page->settings();
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, enabled);
     settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, enabled);

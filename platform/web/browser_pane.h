@@ -55,6 +55,13 @@ public:
     bool canGoBack() const;
     bool canGoForward() const;
 
+    // Starts a new visit in every pane of the program: each gets a fresh page on a fresh
+    // off-the-record profile, so nothing of the previous visitor is left (cookies, cache,
+    // local and session storage, IndexedDB, service workers, HTTP logins, visited links,
+    // the panes' history). The panes are blank afterwards; text size, context menu and PDF
+    // settings stay. A load under way ends with its DownloadComplete.
+    static void ForgetVisitor();
+
     // While BeforeNavigate2 runs: the page that asked for the navigation. Nothing when the
     // kiosk asked through Navigate(); for the main frame's navigations the page shown then
     // (the page whose link or script it is); empty for a frame's own navigation, whose
@@ -150,12 +157,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void attachPage();
+    void replacePage();
     void trackInputWidget();
     bool waitForPrint(const std::function<void()>& start);
 
     QWebEngineView* m_view = nullptr;
     detail::KioskPage* m_page = nullptr;
+    QPointer<BrowserPane> m_catcher;
     double m_zoom = 1.0;
+    bool m_pdfViewer = false;
     bool m_printing = false;
     QPointer<QWidget> m_inputWidget;
     QList<QPointer<QObject>> m_inputFilters;

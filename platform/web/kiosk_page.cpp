@@ -207,6 +207,11 @@ QStringList KioskPage::chooseFiles(FileSelectionMode, const QStringList&, const 
     return {};
 }
 
+void KioskPage::abandon() {
+    triggerAction(Stop);
+    endLoad();
+}
+
 void KioskPage::reportDownload(const QUrl& url) {
     emit fileDownload(url.toString());
 }

@@ -30,6 +30,8 @@ public:
     void reload();
 
     void setCatcher(KioskPage* catcher) { m_catcher = catcher; }
+    // The page is about to be replaced: stops any load, closing its DownloadBegin bracket.
+    void abandon();
     // See BrowserPane::navigationRequester.
     const std::optional<QString>& navigationRequester() const { return m_requester; }
     void reportDownload(const QUrl& url);

@@ -64,12 +64,16 @@ const QString& reportToken() {
     return token;
 }
 
-QWebEngineProfile* kioskProfile() {
+namespace {
+
+QPointer<QWebEngineProfile>& currentProfile() {
     static QPointer<QWebEngineProfile> profile;
-    if (profile)
-        return profile;
+    return profile;
+}
+
+QWebEngineProfile* createProfile() {
     // No storage name: off the record, cache and cookies in memory only.
-    profile = new QWebEngineProfile(QCoreApplication::instance());
+    auto* profile = new QWebEngineProfile(QCoreApplication::instance());
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     profile->setSpellCheckEnabled(false);
@@ -83,6 +87,22 @@ QWebEngineProfile* kioskProfile() {
 
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, &refuseDownload);
     return profile;
+}
+
+} // namespace
+
+QWebEngineProfile* kioskProfile() {
+    QPointer<QWebEngineProfile>& profile = currentProfile();
+    if (!profile)
+        profile = createProfile();
+    return profile;
+}
+
+QWebEngineProfile* renewKioskProfile() {
+    QPointer<QWebEngineProfile>& profile = currentProfile();
+    QWebEngineProfile* retired = profile;
+    profile = createProfile();
+    return retired;
 }
 
 } // namespace platform::detail

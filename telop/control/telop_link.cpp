@@ -10,6 +10,10 @@
 namespace telop_link {
 
 void StartTelopIfMissing(const QString& programFolder) {
+    // In the kiosk session the service manager runs Telop as a unit of its own (restarted and
+    // watched there); a second copy started here would only race it for the single lock.
+    if (qEnvironmentVariableIsSet("LUMIKIO_TELOP_BY_SERVICE"))
+        return;
     if (platform::WindowWithCaptionExists(TelopCaption))
         return;
     const QString program =

@@ -104,3 +104,9 @@ TEST(SoundPathFile, UnwritableFolderReportsFailure) {
     EXPECT_EQ(telop::ReadSoundPath(u"/nonexistent-folder-for-telop-test"_s),
               u"/nonexistent-folder-for-telop-test/Telop.wav"_s);
 }
+
+TEST(SoundPathFile, RelativePathNamesAFileOfTheProgramFolder) {
+    QTemporaryDir dir;
+    writeRaw(dir.filePath(u"WaveFilePath.txt"_s), "sound/chime.wav\r\n");
+    EXPECT_EQ(telop::ReadSoundPath(dir.path()), dir.path() + u"/sound/chime.wav"_s);
+}

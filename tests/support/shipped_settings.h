@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "kiosk/settings/relative_paths.h"
 #include "platform/cp932.h"
 #include "tests/support/files.h"
 
@@ -13,12 +14,14 @@
 namespace test_support {
 
 // The settings file shipped in the program folder `dist` (CP932 bytes) with the lines of the
-// keys in `values` (key text with its trailing space -> new value) replaced.
+// keys in `values` (key text with its trailing space -> new value) replaced. Its paths
+// relative to `dist` are made absolute, so the file may be installed in another folder.
 inline QByteArray ShippedSettingsWith(const QString& dist, const QMap<QString, QString>& values) {
     QStringList lines =
         platform::fromCp932(readFile(QDir(dist).filePath(QStringLiteral("Default.cfg"))))
             .split(QStringLiteral("\r\n"));
     for (QString& line : lines) {
+        line = settings::ResolveRelativeLine(line, dist);
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             if (line.startsWith(it.key()) && line.indexOf(u':') == it.key().size())
                 line = it.key() + QStringLiteral(": ") + it.value();

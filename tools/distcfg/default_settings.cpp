@@ -30,14 +30,11 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
 
 } // namespace
 
-QStringList defaultSettingsLines(const QString& programFolder) {
-    const QDir dir(programFolder);
-    const auto path = [&dir](const QString& relative) {
-        return QDir::cleanPath(dir.absoluteFilePath(relative));
-    };
-    const auto page = [&](const QString& relative) {
-        return QUrl::fromLocalFile(path(relative)).toString();
-    };
+QStringList defaultSettingsLines() {
+    // Relative to the folder of the settings file, that is the program folder: the reader
+    // makes them absolute, so the folder may be installed or copied anywhere.
+    const auto path = [](const QString& relative) { return QDir::cleanPath(relative); };
+    const auto page = path;
     const auto line = [](const char* key, const QString& value) {
         return QString::fromLatin1(key) + QStringLiteral(": ") + value;
     };
@@ -69,8 +66,9 @@ QStringList defaultSettingsLines(const QString& programFolder) {
           << line("KbdBtn ", path(layout::keyboardFolder()))
           << line("AlphaNumBtn ", path(layout::alphaNumFolder()))
           << line("MarkBtn ", path(layout::markFolder()))
-          << line("KanaBtn ", path(layout::kanaFolder())) << line("LimitSec ", QStringLiteral("0"))
-          << line("TimeOut ", QStringLiteral("0")) << line("TimeOutExec ", QString())
+          << line("KanaBtn ", path(layout::kanaFolder()))
+          << line("LimitSec ", QStringLiteral("120")) << line("TimeOut ", QStringLiteral("0"))
+          << line("TimeOutExec ", QString())
           << line("ATRX_Wait ", path(QStringLiteral("pic/atrx_wait.jpg")))
           << line("ATRX_Wait2 ", path(QStringLiteral("pic/atrx_touched.jpg")))
           << line("ATRX_Wav ", QString()) << line("PDF_PrintTimeOut ", QStringLiteral("60"))
@@ -103,15 +101,16 @@ bool writeProgramFolderSettings(const QString& programFolder, QString* error) {
         QString file;
         QByteArray bytes;
     } files[] = {
-        {cfg, settingsFileBytes(defaultSettingsLines(programFolder))},
-        {path(QStringLiteral("cfgPath.dat")), settingsFileBytes({cfg})},
+        {cfg, settingsFileBytes(defaultSettingsLines())},
+        {path(QStringLiteral("cfgPath.dat")), settingsFileBytes({QStringLiteral("Default.cfg")})},
         // The telop sound file is part of the start-up check: without it (or with a sound
         // path file naming a missing one) the kiosk refuses to start.
         {chime, telopChimeWav()},
-        {path(QStringLiteral("WaveFilePath.txt")), settingsFileBytes({chime})},
+        {path(QStringLiteral("WaveFilePath.txt")),
+         settingsFileBytes({QStringLiteral("Telop.wav")})},
         // Call log into the folder's own log folder, call screen closing after 60 idle seconds.
         {path(QStringLiteral("Parameter.txt")),
-         settingsFileBytes({path(QStringLiteral("log")), QStringLiteral("60")})},
+         settingsFileBytes({QStringLiteral("log"), QStringLiteral("60")})},
         {path(QStringLiteral("sound/click.wav")), buttonClickWav()},
         {path(QStringLiteral("sound/page.wav")), pageClickWav()},
         {path(QStringLiteral("sound/deadend.wav")), deadEndWav()},

@@ -39,7 +39,7 @@ QByteArray readAll(const QString& path) {
 } // namespace
 
 TEST(DefaultSettings, HoldsEveryKeyOnceInTheEditorsOrder) {
-    const QStringList lines = defaultSettingsLines(QStringLiteral("/opt/kiosk"));
+    const QStringList lines = defaultSettingsLines();
     ASSERT_EQ(lines.size(), 54);
     const QMap<QString, QString> values = parse(lines);
     EXPECT_EQ(values.size(), 54) << "no key twice";
@@ -58,25 +58,28 @@ TEST(DefaultSettings, HoldsEveryKeyOnceInTheEditorsOrder) {
     EXPECT_EQ(lines.last(), QStringLiteral("Html_PrintTimeOut : 60"));
 }
 
-TEST(DefaultSettings, ValuesDescribeTheReadyProgramFolder) {
-    const QMap<QString, QString> v = parse(defaultSettingsLines(QStringLiteral("/opt/kiosk/")));
+TEST(DefaultSettings, ValuesDescribeTheReadyProgramFolderRelativeToIt) {
+    const QMap<QString, QString> v = parse(defaultSettingsLines());
     for (int n = 1; n <= 14; ++n)
         EXPECT_EQ(v.value(QStringLiteral("Button %1").arg(n)),
                   n <= 8 ? QStringLiteral("True") : QStringLiteral("False"))
             << n;
-    EXPECT_EQ(v.value(QStringLiteral("StartupURL ")),
-              QStringLiteral("file:///opt/kiosk/html/sample.htm"));
+    EXPECT_EQ(v.value(QStringLiteral("StartupURL ")), QStringLiteral("html/sample.htm"));
     EXPECT_EQ(v.value(QStringLiteral("HomeURL ")), v.value(QStringLiteral("StartupURL ")));
-    EXPECT_EQ(v.value(QStringLiteral("HelpURL ")),
-              QStringLiteral("file:///opt/kiosk/html/help.htm"));
-    EXPECT_EQ(v.value(QStringLiteral("LogPath ")), QStringLiteral("/opt/kiosk/log"));
-    EXPECT_EQ(v.value(QStringLiteral("LogoFile ")), QStringLiteral("/opt/kiosk/skin/logo.bmp"));
-    EXPECT_EQ(v.value(QStringLiteral("KanaBtn ")), QStringLiteral("/opt/kiosk/skin/kana"));
+    EXPECT_EQ(v.value(QStringLiteral("HelpURL ")), QStringLiteral("html/help.htm"));
+    EXPECT_EQ(v.value(QStringLiteral("LogPath ")), QStringLiteral("log"));
+    EXPECT_EQ(v.value(QStringLiteral("LogoFile ")), QStringLiteral("skin/logo.bmp"));
+    EXPECT_EQ(v.value(QStringLiteral("KanaBtn ")), QStringLiteral("skin/kana"));
+    // Nothing names a place outside the folder.
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        EXPECT_FALSE(it.value().startsWith(u'/') || it.value().contains(QStringLiteral("..")))
+            << it.key().toStdString();
     EXPECT_EQ(v.value(QStringLiteral("MenuPosition ")), QStringLiteral("Right"));
     EXPECT_EQ(v.value(QStringLiteral("LogoView ")), QStringLiteral("True"));
-    EXPECT_EQ(v.value(QStringLiteral("LimitSec ")), QStringLiteral("0"));
-    EXPECT_EQ(v.value(QStringLiteral("BtnClickSnd ")),
-              QStringLiteral("/opt/kiosk/sound/click.wav"));
+    // A visitor who walks away leaves the next one the home page after two minutes.
+    EXPECT_EQ(v.value(QStringLiteral("LimitSec ")), QStringLiteral("120"));
+    EXPECT_EQ(v.value(QStringLiteral("TimeOut ")), QStringLiteral("0"));
+    EXPECT_EQ(v.value(QStringLiteral("BtnClickSnd ")), QStringLiteral("sound/click.wav"));
     EXPECT_EQ(v.value(QStringLiteral("DeadEndPic ")), QString()) << "the built-in picture";
     // Colours are 0x00BBGGRR: the navy panel 1E3A5F (RGB) is written blue first.
     EXPECT_EQ(v.value(QStringLiteral("BackColor ")), QStringLiteral("5F3A1E"));
@@ -94,13 +97,11 @@ TEST(DefaultSettings, FilesAreCp932WithCrLfAndTheLogFolderIsWritable) {
     EXPECT_EQ(cfg.count("\r\n"), 54);
     EXPECT_EQ(cfg.count('\n'), 54) << "no bare LF";
     EXPECT_TRUE(platform::isValidCp932(cfg));
-    // The folder name is in the file as CP932 bytes, not as UTF-8.
-    EXPECT_TRUE(cfg.contains(platform::toCp932(QStringLiteral("キオスク/log"))));
-    EXPECT_FALSE(cfg.contains(QStringLiteral("キオスク").toUtf8()));
+    // The folder's own name is nowhere in it: the folder may move.
+    EXPECT_FALSE(cfg.contains(platform::toCp932(QStringLiteral("キオスク"))));
 
     const QByteArray pointer = readAll(QDir(folder).filePath(QStringLiteral("cfgPath.dat")));
-    EXPECT_EQ(platform::fromCp932(pointer),
-              QDir(folder).filePath(QStringLiteral("Default.cfg")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(pointer, QByteArrayLiteral("Default.cfg\r\n"));
 
     const QFileInfo log(QDir(folder).filePath(QStringLiteral("log")));
     EXPECT_TRUE(log.isDir() && log.isWritable());
@@ -118,17 +119,17 @@ TEST(DefaultSettings, EveryFileTheStartUpCheckLooksForExists) {
             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const QMap<QString, QString> v = parse(lines);
     for (const char* key : {"DeadEndSnd ", "BtnClickSnd ", "HPClickSnd "}) {
-        const QString file = v.value(QString::fromLatin1(key));
+        const QString file = dir.filePath(v.value(QString::fromLatin1(key)));
         EXPECT_TRUE(QFileInfo(file).isFile()) << key;
         EXPECT_TRUE(readAll(file).startsWith("RIFF")) << key;
     }
     // The telop sound path file names an existing chime, and the call log goes to log/.
     const QString soundPath =
         platform::fromCp932(readAll(dir.filePath(QStringLiteral("WaveFilePath.txt"))));
-    EXPECT_EQ(soundPath, dir.filePath(QStringLiteral("Telop.wav")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(soundPath, QStringLiteral("Telop.wav\r\n"));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Telop.wav"))).isFile());
     EXPECT_EQ(platform::fromCp932(readAll(dir.filePath(QStringLiteral("Parameter.txt")))),
-              dir.filePath(QStringLiteral("log")) + QStringLiteral("\r\n60\r\n"));
+              QStringLiteral("log\r\n60\r\n"));
 }
 
 TEST(DefaultSettings, SynthesisedWavHeaderMatchesItsSamples) {

@@ -102,3 +102,11 @@ TEST(TerminalParameters, FolderTheFileCannotHoldIsRefusedAndTheOldFileKept) {
 }
 
 } // namespace
+
+TEST(TerminalParameters, RelativeFolderIsTheProgramFoldersOwn) {
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(u"Parameter.txt"_s), "log\r\n60\r\n");
+    TerminalParameters p;
+    ReadTerminalParameters(dir.path(), p);
+    EXPECT_EQ(p.TvLogFolder, dir.path() + u"/log"_s);
+}

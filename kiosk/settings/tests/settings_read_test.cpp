@@ -4,7 +4,9 @@
 #include "settings_fixture.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +195,26 @@ TEST(DefaultProgramFolder, ShippedSettingsPassTheStartupCheck) {
     settings::CheckReport report;
     EXPECT_TRUE(settings::ReadSettings(path, s, {}, {}, &report))
         << static_cast<int>(report.step) << " " << report.detail.toStdString();
+}
+
+// A copy of the program folder in another place reads its own files, not the original's.
+TEST(DefaultProgramFolder, CopiedFolderReadsItsOwnFiles) {
+    const QString dist = qEnvironmentVariable("LUMIKIO_DIST_DIR");
+    if (dist.isEmpty() || !QFile::exists(dist + u"/cfgPath.dat"_s))
+        GTEST_SKIP() << "no program folder built (target dist_folder)";
+    QTemporaryDir tmp;
+    const QString copy = tmp.filePath(u"コピー"_s);
+    ASSERT_EQ(QProcess::execute(u"cp"_s, {u"-r"_s, dist, copy}), 0);
+    const QString path = settings::ReadSettingsPath(copy);
+    EXPECT_EQ(path, copy + u"/Default.cfg"_s);
+    KioskSettings s;
+    settings::CheckReport report;
+    EXPECT_TRUE(settings::ReadSettings(path, s, {}, {}, &report))
+        << static_cast<int>(report.step) << " " << report.detail.toStdString();
+    EXPECT_EQ(s.LogPath, copy + u"/log"_s);
+    EXPECT_EQ(s.SkinPaths[2], copy + u"/skin/main"_s);
+    EXPECT_EQ(s.HomeURL, QUrl::fromLocalFile(copy + u"/html/sample.htm"_s).toString());
+    EXPECT_EQ(s.LimitSec, 120);
 }
 
 } // namespace
