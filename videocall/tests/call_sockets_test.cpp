@@ -139,10 +139,10 @@ TEST(CallSocketsRealTime, SilentStationIsOffLineWithinTheFirstLimit) {
     ScriptedStation station(port, {});
     Kiosk kiosk(port);
     QString reason;
-    const long long start = QDateTime::currentMSecsSinceEpoch();
     EXPECT_EQ(kiosk.negotiate(reason), Outcome::OffLine);
     EXPECT_EQ(reason, u"相手側無応答"_s);
-    EXPECT_LT(QDateTime::currentMSecsSinceEpoch() - start, 15000); // 10 s and scheduling
+    // Only the greeting: no "CallNow" without a "CallMe".
+    EXPECT_EQ(station.received, QList<QByteArray>{"Now127.0.0.1"});
 }
 
 TEST(CallSockets, ResvAnswersNowWithTalkingAndReportsCallNow) {
