@@ -17,13 +17,14 @@ struct TwipRect {
 };
 
 // Design of the call screen, relative to the browser frame it replaces (13065 x 11535).
-// Picture1 (the remote picture) and Picture2 (the own picture) are inside ViewFrame.
+// Picture1 (the remote picture, 352 x 288 pixels) and Picture2 (the own picture, 176 x 144)
+// are inside ViewFrame, which is centred across the frame.
 constexpr TwipRect imgTV{0, 0, 13065, 11535};
-constexpr TwipRect ViewFrame{600, 1200, 11790, 7080};
-constexpr TwipRect Picture1{300, 300, 8640, 6480};
-constexpr TwipRect Picture2{9090, 300, 2400, 1800};
-constexpr TwipRect lblTo{600, 8460, 11790, 600};
-constexpr TwipRect lblMessage{600, 9120, 11790, 1500};
+constexpr TwipRect ViewFrame{2115, 1200, 8820, 4920};
+constexpr TwipRect Picture1{300, 300, 5280, 4320};
+constexpr TwipRect Picture2{5880, 300, 2640, 2160};
+constexpr TwipRect lblTo{600, 6450, 11865, 600};
+constexpr TwipRect lblMessage{600, 7200, 11865, 1500};
 
 // The call screen as placed in the window: the frame's left and top in window twips and
 // the two pictures inside it, all scaled to the screen.

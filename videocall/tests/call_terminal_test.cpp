@@ -109,8 +109,8 @@ TEST(CallTerminal, CallConnectsAndTheEndButtonRestoresThePage) {
     using namespace callkeys;
     EXPECT_EQ(k.mid(0, 3), (QList<int>{Alt, KeyC, KeyU}));
     EXPECT_EQ(k.mid(3, 4), (QList<int>{Alt, KeyT, KeyV, KeyS}));
-    EXPECT_EQ(t.conference->moves.value(1), QPoint(48, 52));
-    EXPECT_EQ(t.conference->moves.value(2), QPoint((600 + 9090) / 15 - 14, 1500 / 15 - 27));
+    EXPECT_EQ(t.conference->moves.value(1), QPoint((2115 + 300 + 15) / 15 - 13, 1500 / 15 - 48));
+    EXPECT_EQ(t.conference->moves.value(2), QPoint((2115 + 5880) / 15 - 14, 1500 / 15 - 27));
     // The address went in as digit and pad-decimal keys, with the tick stopped and the
     // kiosk's own Ctrl+N reaction quiet.
     EXPECT_EQ(t.conference->typed, u"127.0.0.2"_s);

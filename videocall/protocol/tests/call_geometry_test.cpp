@@ -30,19 +30,19 @@ TEST(CallGeometry, DesignLayoutAtDesignSize) {
     const ScreenLayout l = ComputeLayout(0, 0, 1, 1);
     EXPECT_EQ(l.VL, ViewFrame.left);
     EXPECT_EQ(l.VT, ViewFrame.top);
-    EXPECT_EQ(SecondMainPlacement(l), QPoint(48, 52));
-    EXPECT_EQ(OwnVideoPlacement(l), QPoint((600 + 9090) / 15 - 14, (1200 + 300) / 15 - 27));
+    EXPECT_EQ(SecondMainPlacement(l), QPoint((2115 + 300 + 15) / 15 - 13, 52));
+    EXPECT_EQ(OwnVideoPlacement(l), QPoint((2115 + 5880) / 15 - 14, (1200 + 300) / 15 - 27));
     // The frame moves with the browser frame (menu on the left).
     const ScreenLayout moved = ComputeLayout(2295, 0, 1, 1);
-    EXPECT_EQ(SecondMainPlacement(moved), QPoint(48 + 153, 52));
+    EXPECT_EQ(SecondMainPlacement(moved), SecondMainPlacement(l) + QPoint(153, 0));
 }
 
 TEST(CallGeometry, HolesFallOnThePictures) {
     const ScreenLayout l = ComputeLayout(0, 0, 1, 1);
     const QRect p1 = Hole(l.picture1, l.VL, l.VT);
-    EXPECT_EQ(p1, QRect((600 + 300) / 15, (1200 + 300) / 15, 8640 / 15, 6480 / 15));
+    EXPECT_EQ(p1, QRect((2115 + 300) / 15, (1200 + 300) / 15, 352, 288));
     const QRect p2 = Hole(l.picture2, l.VL, l.VT);
-    EXPECT_EQ(p2, QRect((600 + 9090) / 15, (1200 + 300) / 15, 2400 / 15, 1800 / 15));
+    EXPECT_EQ(p2, QRect((2115 + 5880) / 15, (1200 + 300) / 15, 176, 144));
     EXPECT_TRUE(Holes(0, l).isEmpty());
     EXPECT_EQ(Holes(1, l), QList<QRect>{p1});
     EXPECT_EQ(Holes(2, l), QList<QRect>{p2});
@@ -57,9 +57,9 @@ TEST(CallGeometry, HolesFallOnThePictures) {
 
 TEST(CallGeometry, ClickPointsAndParking) {
     const ScreenLayout l = ComputeLayout(0, 0, 1, 1);
-    EXPECT_EQ(RemoteClickPoint(l), QPoint((600 + 300 + 90) / 15, (1200 + 300 + 90) / 15));
-    EXPECT_EQ(OwnVideoClickPoint(l), QPoint((600 + 9090 + 90) / 15, (1200 + 300 + 90) / 15));
-    EXPECT_EQ(AddressFieldClickPoint(l), QPoint((600 + 300 + 180) / 15, (1200 + 300 + 180) / 15));
+    EXPECT_EQ(RemoteClickPoint(l), QPoint((2115 + 300 + 90) / 15, (1200 + 300 + 90) / 15));
+    EXPECT_EQ(OwnVideoClickPoint(l), QPoint((2115 + 5880 + 90) / 15, (1200 + 300 + 90) / 15));
+    EXPECT_EQ(AddressFieldClickPoint(l), QPoint((2115 + 300 + 180) / 15, (1200 + 300 + 180) / 15));
     EXPECT_EQ(MessageBoxParking(11520), QPoint(0, 778));
 }
 
