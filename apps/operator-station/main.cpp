@@ -124,8 +124,23 @@ int main(int argc, char* argv[]) {
         });
         caller->Start();
     };
-    if (driveConference)
-        QTimer::singleShot(0, app.get(), [&] { conference.EnsureRunning(); });
+    // Scripts follow the station's own conference call on standard output.
+    QTimer conferenceWatch;
+    bool inCall = false;
+    if (driveConference) {
+        QTimer::singleShot(0, app.get(), [&] {
+            report(conference.EnsureRunning() ? QStringLiteral("conference idle")
+                                              : QStringLiteral("conference program not available"));
+            conferenceWatch.start(250);
+        });
+        QObject::connect(&conferenceWatch, &QTimer::timeout, app.get(), [&] {
+            if (conference.InCall() != inCall) {
+                inCall = !inCall;
+                report(inCall ? QStringLiteral("conference connected")
+                              : QStringLiteral("conference idle"));
+            }
+        });
+    }
     if (parser.isSet(callOption))
         QTimer::singleShot(0, app.get(), [&] { callKiosk(parser.value(callOption)); });
 

@@ -12,7 +12,8 @@ namespace callproto {
 quint16 CallPort() {
     bool ok = false;
     const int port = qEnvironmentVariableIntValue("LUMIKIO_CALL_PORT", &ok);
-    return ok && port > 0 && port < 65536 ? quint16(port) : DefaultPort;
+    // 0 asks the system for a free port (tests running side by side).
+    return ok && port >= 0 && port < 65536 ? quint16(port) : DefaultPort;
 }
 
 QString Now() {

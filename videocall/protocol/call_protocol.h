@@ -10,7 +10,8 @@ namespace callproto {
 
 constexpr quint16 DefaultPort = 662;
 
-// Port of both sides: LUMIKIO_CALL_PORT when it holds a port number, else 662.
+// Port of both sides: LUMIKIO_CALL_PORT when it holds a port number, else 662. 0 lets the
+// system choose a free port for the listening socket (tests running side by side).
 quint16 CallPort();
 
 // Arrivals longer than this are nobody's message: ignored whole, never stored or shown.

@@ -70,6 +70,8 @@ TEST(CallProtocol, PortFromTheEnvironment) {
     EXPECT_EQ(CallPort(), 662);
     qputenv("LUMIKIO_CALL_PORT", "40662");
     EXPECT_EQ(CallPort(), 40662);
+    qputenv("LUMIKIO_CALL_PORT", "0");
+    EXPECT_EQ(CallPort(), 0);
     qputenv("LUMIKIO_CALL_PORT", "junk");
     EXPECT_EQ(CallPort(), 662);
     qputenv("LUMIKIO_CALL_PORT", "70000");
