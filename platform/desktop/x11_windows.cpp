@@ -203,6 +203,26 @@ bool CloseWindowWithCaption(const QString& wanted) {
     return true;
 }
 
+quint64 FindViewableWindowWithCaption(const QString& wanted) {
+    Display* d = display();
+    if (!d || wanted.isEmpty())
+        return 0;
+    ErrorTrap trap(d);
+    Window found = 0;
+    walk(d, DefaultRootWindow(d), [&](Window w) {
+        XWindowAttributes attributes{};
+        // An unmapped window hides its whole subtree.
+        if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable)
+            return Visit::Skip;
+        if (caption(d, w) == wanted) {
+            found = w;
+            return Visit::Stop;
+        }
+        return Visit::Descend;
+    });
+    return quint64(found);
+}
+
 bool CloseWindow(quint64 window) {
     Display* d = display();
     if (!d || !window)

@@ -25,6 +25,10 @@ bool CloseWindowWithCaption(const QString& caption);
 QList<quint64> TopLevelWindowsOfProcess(qint64 pid);
 QList<quint64> TopLevelWindowsOfProcesses(const QList<qint64>& pids);
 
+// The first window with exactly this caption that is on screen (mapped, as are its
+// ancestors); a program's hidden dialogs and closed windows do not count. 0 when none.
+quint64 FindViewableWindowWithCaption(const QString& caption);
+
 // Asks that window to close (WM_DELETE_WINDOW); false when it is gone or there is no display.
 bool CloseWindow(quint64 window);
 

@@ -12,7 +12,7 @@ public:
 
     // Starts the conference program; false when it cannot be started at all.
     virtual bool StartProgram() = 0;
-    // The first top-level window with exactly this caption; 0 for none.
+    // The first window on screen with exactly this caption; 0 for none.
     virtual quint64 FindWindow(const QString& caption) = 0;
     virtual void MoveWindow(quint64 window, const QPoint& topLeft) = 0;
     // Gives the window the keyboard (foreground and active).

@@ -56,7 +56,8 @@ bool X11ConferenceDesktop::StartProgram() {
 }
 
 quint64 X11ConferenceDesktop::FindWindow(const QString& caption) {
-    return platform::FindWindowWithCaption(caption);
+    // Only windows on screen: a dialog the program merely hid is not open.
+    return platform::FindViewableWindowWithCaption(caption);
 }
 
 void X11ConferenceDesktop::MoveWindow(quint64 window, const QPoint& topLeft) {
