@@ -59,6 +59,12 @@ CallControl::Config CallControl::ConfigFromEnvironment() {
 CallControl::CallControl(Config config, QObject* parent)
     : QObject(parent), m_config(std::move(config)) {
     connect(&m_resvListener, &QTcpServer::newConnection, this, &CallControl::onResvConnection);
+    m_rearm.setSingleShot(true);
+    m_rearm.setInterval(1000);
+    connect(&m_rearm, &QTimer::timeout, this, [this] {
+        if (!m_resvListener.isListening() && !m_resv)
+            ArmResv();
+    });
 }
 
 CallControl::~CallControl() {
@@ -75,10 +81,7 @@ bool CallControl::ArmResv() {
     if (m_resvListener.listen(m_config.bind, m_config.port))
         return true;
     // Another program holds the port (a kiosk that has not ended yet): try again shortly.
-    QTimer::singleShot(1000, this, [this] {
-        if (!m_resvListener.isListening() && !m_resv)
-            ArmResv();
-    });
+    m_rearm.start();
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <functional>
 
@@ -67,4 +68,5 @@ private:
     QTcpServer m_resvListener;
     QPointer<QTcpSocket> m_resv;
     QPointer<QTcpSocket> m_send;
+    QTimer m_rearm; // retries listening while another program holds the port
 };
