@@ -49,6 +49,12 @@ bool CallSession::listen(const QHostAddress& address, quint16 port) {
     return m_server.listen(address, port);
 }
 
+void CallSession::setVideoSending(bool on) {
+    m_sendVideo = on;
+    if (m_media)
+        m_media->setVideoSending(on);
+}
+
 bool CallSession::IsDottedAddress(const QString& address) {
     static const QRegularExpression shape(
         QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
@@ -120,6 +126,7 @@ bool CallSession::prepareMedia() {
     m_media = m_mediaFactory();
     if (!m_media || !m_socket || !m_media->prepare(m_socket->localAddress()))
         return false;
+    m_media->setVideoSending(m_sendVideo);
     connect(m_media.get(), &platform::media::MediaCall::remoteFrame, this,
             &CallSession::remoteFrame);
     connect(m_media.get(), &platform::media::MediaCall::remoteSilent, this, [this] {
@@ -306,17 +313,15 @@ void CallSession::hangUp() {
 
 void CallSession::onSocketGone() {
     // Only the current call's socket reaches here; closed ones are cut off in closeSocket.
+    // It is gone: nothing more is written to it.
+    const bool refused = m_socket && m_socket->error() == QAbstractSocket::ConnectionRefusedError;
+    closeSocket();
     switch (m_state) {
-    case State::Calling: {
-        const bool refused =
-            m_socket && m_socket->error() == QAbstractSocket::ConnectionRefusedError;
-        const bool connected = m_media != nullptr;
-        fail(refused || !connected ? Failure::Unreachable : Failure::NoAnswer);
+    case State::Calling:
+        fail(refused || !m_media ? Failure::Unreachable : Failure::NoAnswer);
         break;
-    }
     case State::Ringing: {
         const bool announced = m_haveOffer;
-        closeSocket();
         reset();
         if (announced)
             emit incomingCancelled();
@@ -336,8 +341,11 @@ void CallSession::onSocketGone() {
 }
 
 void CallSession::send(const SetupMessage& message) {
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(FormatSetupMessage(message));
+        // Straight to the kernel: a hang-up may be the program's last act.
+        m_socket->flush();
+    }
 }
 
 void CallSession::sendAndClose(SetupKind kind, const QString& reason) {

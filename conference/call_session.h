@@ -62,6 +62,8 @@ public:
     QString peer() const { return m_peer; }
     bool autoAccept() const { return m_autoAccept; }
     void setAutoAccept(bool on) { m_autoAccept = on; }
+    bool videoSending() const { return m_sendVideo; }
+    void setVideoSending(bool on);
 
     // Calls the conference program at `address` (on this program's own port). Ignored
     // unless idle.
@@ -118,6 +120,7 @@ private:
     QString m_peer;
     bool m_autoAccept = false;
     bool m_byeReceived = false;
+    bool m_sendVideo = true;
 };
 
 } // namespace conference

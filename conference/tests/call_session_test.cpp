@@ -41,6 +41,7 @@ struct MediaLog {
     QHostAddress remote;
     platform::media::MediaPorts remotePorts;
     platform::media::MediaCall* live = nullptr;
+    bool videoSending = true;
 };
 
 class FakeMedia : public platform::media::MediaCall {
@@ -65,6 +66,7 @@ public:
         m_log.remotePorts = ports;
         return true;
     }
+    void setVideoSending(bool on) override { m_log.videoSending = on; }
     void stop() override { ++m_log.stopped; }
     QString error() const override { return {}; }
     void goSilent() { emit remoteSilent(); }

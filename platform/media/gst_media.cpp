@@ -9,6 +9,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
+#include <gst/net/gstnetaddressmeta.h>
 #include <gst/video/video.h>
 
 #include "frame_stamp.h"
@@ -160,10 +161,20 @@ public:
     bool prepare(const QHostAddress& local) override;
     MediaPorts localPorts() const override { return m_ports; }
     bool start(const QHostAddress& remote, const MediaPorts& remotePorts) override;
+    void setVideoSending(bool on) override;
     void stop() override;
     QString error() const override { return m_error; }
 
     // Streaming threads.
+    // True for a datagram from the peer; anyone else's is dropped before rtpbin, where a
+    // stranger's stream would otherwise end up on an unlinked pad and stop the call.
+    bool fromPeer(GstBuffer* buffer) const {
+        GstNetAddressMeta* meta = gst_buffer_get_net_address_meta(buffer);
+        if (!meta || !G_IS_INET_SOCKET_ADDRESS(meta->addr))
+            return false;
+        GInetAddress* from = g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(meta->addr));
+        return m_peer && g_inet_address_equal(from, m_peer);
+    }
     void packetArrived() { m_lastPacketMs.store(steadyMs()); }
     void remoteSample(GstSample* sample) {
         QImage image = toImage(sample);
@@ -195,10 +206,12 @@ private:
     QString m_error;
     QTimer m_watch;
     std::atomic<qint64> m_lastPacketMs{0};
+    GInetAddress* m_peer = nullptr; // set before the pipeline runs, cleared after it stopped
     qint64 m_startMs = 0;
     bool m_silentReported = false;
     FrameMailbox m_mailbox;
     QString m_stampLog;
+    bool m_sendVideo = true;
 };
 
 class GstLocalCapture final : public LocalCapture {
@@ -267,9 +280,18 @@ GstFlowReturn onRemoteSample(GstAppSink* sink, gpointer self) {
     return GST_FLOW_OK;
 }
 
-GstPadProbeReturn onPacket(GstPad*, GstPadProbeInfo*, gpointer self) {
-    static_cast<GstMediaCall*>(self)->packetArrived();
+GstPadProbeReturn onMediaPacket(GstPad*, GstPadProbeInfo* info, gpointer self) {
+    auto* call = static_cast<GstMediaCall*>(self);
+    if (!call->fromPeer(GST_PAD_PROBE_INFO_BUFFER(info)))
+        return GST_PAD_PROBE_DROP;
+    call->packetArrived();
     return GST_PAD_PROBE_OK;
+}
+
+GstPadProbeReturn onControlPacket(GstPad*, GstPadProbeInfo* info, gpointer self) {
+    return static_cast<GstMediaCall*>(self)->fromPeer(GST_PAD_PROBE_INFO_BUFFER(info))
+               ? GST_PAD_PROBE_OK
+               : GST_PAD_PROBE_DROP;
 }
 
 // recv_rtp_src_<session>_<ssrc>_<pt>: session 0 is the picture, 1 the sound.
@@ -437,9 +459,9 @@ bool GstMediaCall::start(const QHostAddress& remote, const MediaPorts& peer) {
         " appsrc name=vsrc is-live=true do-timestamp=true format=time max-bytes=2000000 "
         "caps=\"" +
         QByteArray(kRawCaps) + "\"" +
-        " ! queue leaky=downstream max-size-buffers=2 ! vp8enc deadline=1 cpu-used=8 "
+        " ! queue leaky=downstream max-size-buffers=2 ! vp8enc deadline=1 cpu-used=16 "
         "end-usage=cbr target-bitrate=1500000 lag-in-frames=0 keyframe-max-dist=60 "
-        "error-resilient=default threads=2 ! rtpvp8pay pt=96 ! rb.send_rtp_sink_0"
+        "error-resilient=default threads=1 ! rtpvp8pay pt=96 ! rb.send_rtp_sink_0"
         " rb.send_rtp_src_0" +
         out("vrtpout", peer.videoRtp) + " rb.send_rtcp_src_0" + out("vrtcpout", peer.videoRtcp) +
         // The peer's picture in.
@@ -471,6 +493,7 @@ bool GstMediaCall::start(const QHostAddress& remote, const MediaPorts& peer) {
     }
     if (error)
         g_error_free(error);
+    m_peer = g_inet_address_new_from_string(host.constData());
 
     // Each direction of a stream uses one socket: what we send leaves from the port the
     // peer sends to, so both ends see one address per stream.
@@ -481,11 +504,10 @@ bool GstMediaCall::start(const QHostAddress& remote, const MediaPorts& peer) {
         GstElement* out = byName(m_pipeline, sinks[i]);
         g_object_set(in, "socket", m_sockets[i], "close-socket", FALSE, nullptr);
         g_object_set(out, "socket", m_sockets[i], "close-socket", FALSE, nullptr);
-        if (i == 0 || i == 2) {
-            GstPad* pad = gst_element_get_static_pad(in, "src");
-            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &onPacket, this, nullptr);
-            gst_object_unref(pad);
-        }
+        GstPad* pad = gst_element_get_static_pad(in, "src");
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER,
+                          i == 0 || i == 2 ? &onMediaPacket : &onControlPacket, this, nullptr);
+        gst_object_unref(pad);
         gst_object_unref(in);
         gst_object_unref(out);
     }
@@ -515,12 +537,25 @@ bool GstMediaCall::start(const QHostAddress& remote, const MediaPorts& peer) {
         return false;
     }
     m_appsrc = byName(m_pipeline, "vsrc");
-    m_capture.addTarget(m_appsrc);
+    if (m_sendVideo)
+        m_capture.addTarget(m_appsrc);
     m_startMs = steadyMs();
     m_lastPacketMs.store(0);
     m_silentReported = false;
     m_watch.start();
     return true;
+}
+
+void GstMediaCall::setVideoSending(bool on) {
+    if (on == m_sendVideo)
+        return;
+    m_sendVideo = on;
+    if (!m_appsrc)
+        return;
+    if (on)
+        m_capture.addTarget(m_appsrc);
+    else
+        m_capture.removeTarget(m_appsrc);
 }
 
 void GstMediaCall::checkRemote() {
@@ -562,6 +597,10 @@ void GstMediaCall::stop() {
         gst_object_unref(bus);
         gst_object_unref(m_pipeline);
         m_pipeline = nullptr;
+    }
+    if (m_peer) {
+        g_object_unref(m_peer);
+        m_peer = nullptr;
     }
     for (GSocket*& socket : m_sockets) {
         if (socket) {

@@ -34,6 +34,8 @@ public:
     // Starts sending the local camera and microphone to the peer's ports; false (with
     // error()) when the pipeline cannot run.
     virtual bool start(const QHostAddress& remote, const MediaPorts& remotePorts) = 0;
+    // Whether our picture goes out (sound always does); on unless switched off.
+    virtual void setVideoSending(bool on) = 0;
     // Stops both directions and releases the sockets; safe to call more than once.
     virtual void stop() = 0;
     virtual QString error() const = 0;
@@ -53,6 +55,7 @@ class LocalCapture : public QObject {
 public:
     using QObject::QObject;
     ~LocalCapture() override = default;
+    // Starts capturing (once; later calls only report whether it runs).
     virtual bool start() = 0;
     virtual QString error() const = 0;
     // What is captured: "camera /dev/video0", "test pattern", ...

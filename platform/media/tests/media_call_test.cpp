@@ -78,6 +78,22 @@ TEST_F(MediaCallTest, APeerThatStopsSendingIsReportedSilent) {
     EXPECT_TRUE(waitFor([&] { return silent; }));
 }
 
+TEST_F(MediaCallTest, PacketsFromStrangersAreIgnored) {
+    // b talks to a, but a expects its peer at 127.0.0.3: b's packets count for nothing.
+    auto a = m_engine->createCall();
+    auto b = m_engine->createCall();
+    ASSERT_TRUE(a->prepare(QHostAddress(QStringLiteral("127.0.0.1"))));
+    ASSERT_TRUE(b->prepare(QHostAddress(QStringLiteral("127.0.0.2"))));
+    int frames = 0;
+    bool silent = false;
+    QObject::connect(a.get(), &MediaCall::remoteFrame, a.get(), [&](const QImage&) { ++frames; });
+    QObject::connect(a.get(), &MediaCall::remoteSilent, a.get(), [&] { silent = true; });
+    ASSERT_TRUE(a->start(QHostAddress(QStringLiteral("127.0.0.3")), b->localPorts()));
+    ASSERT_TRUE(b->start(QHostAddress(QStringLiteral("127.0.0.1")), a->localPorts()));
+    EXPECT_TRUE(waitFor([&] { return silent; }));
+    EXPECT_EQ(frames, 0);
+}
+
 TEST_F(MediaCallTest, AnAddressThatIsNotOursCannotBeBound) {
     auto a = m_engine->createCall();
     EXPECT_FALSE(a->prepare(QHostAddress(QStringLiteral("192.0.2.1"))));
