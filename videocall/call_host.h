@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class KioskContext;
 class QWidget;
 struct TerminalParameters;
 
@@ -15,12 +16,14 @@ class CallHost {
 public:
     virtual ~CallHost() = default;
 
+    // Settings, pictures and the program folder.
+    virtual const KioskContext& context() const = 0;
     // The kiosk window: the call screen is its child and cuts its holes into its shape.
     virtual QWidget* kioskWindow() const = 0;
-    virtual QString programFolder() const = 0;
     // The call terminal's own settings (call-log folder, idle limit), read by the kiosk.
     virtual TerminalParameters& terminalParameters() = 0;
-    // The browser frame in window twips and the kiosk's horizontal and vertical factors.
+    // The browser frame in window twips and the kiosk's horizontal and vertical factors: the
+    // call screen takes the frame's place.
     virtual callgeo::TwipRect browserFrame() const = 0;
     virtual double horizontalFactor() const = 0;
     virtual double verticalFactor() const = 0;
@@ -34,6 +37,7 @@ public:
     // While the automation types into the conference program the kiosk's own reaction to
     // hardware keys (Ctrl+N ends the kiosk) keeps quiet.
     virtual void SetHardwareKeysQuiet(bool quiet) = 0;
+    // Back to the browser after a call: the kiosk requests the page as it requests any of its own.
     virtual void NavigateSpecial(const QString& url) = 0;
     virtual void PlayButtonSound() = 0;
     // The idle clock stops during a call and runs again after it.

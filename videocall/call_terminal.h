@@ -16,7 +16,7 @@ class CallTerminal {
 public:
     virtual ~CallTerminal() = default;
 
-    // The start-up step of the kiosk window: the listening socket is armed.
+    // The kiosk window's start-up: the listening socket is armed.
     virtual void Startup() = 0;
     // The page command "EVENT:CALL" with its argument (the station to call).
     virtual void StartCall(const QString& argument) = 0;

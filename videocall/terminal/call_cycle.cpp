@@ -4,8 +4,9 @@
 #include "videocall/terminal/kiosk_call_terminal.h"
 
 #include "platform/desktop/x11_windows.h"
-#include "telop/tick.h"
+#include "common/tick.h"
 #include "videocall/call_host.h"
+#include "kiosk/context/kiosk_context.h"
 #include "videocall/conference/conference_desktop.h"
 #include "videocall/net/event_wait.h"
 #include "videocall/protocol/call_log.h"
@@ -41,7 +42,7 @@ void pause() {
 
 std::unique_ptr<CallTerminal> CreateCallTerminal(CallHost& host) {
     return std::make_unique<KioskCallTerminal>(
-        host, std::make_unique<X11ConferenceDesktop>(host.programFolder()),
+        host, std::make_unique<X11ConferenceDesktop>(host.context().programFolder()),
         CallControl::ConfigFromEnvironment());
 }
 
@@ -49,7 +50,7 @@ KioskCallTerminal::KioskCallTerminal(CallHost& host, std::unique_ptr<ConferenceD
                                      CallControl::Config sockets, QObject* parent)
     : QObject(parent), m_host(host), m_desktop(std::move(desktop)), m_control(std::move(sockets)) {
     m_screen =
-        new CallScreen(host.kioskWindow(), QDir(host.programFolder()).filePath(u"pic/tv.bmp"_s));
+        new CallScreen(host.kioskWindow(), QDir(host.context().programFolder()).filePath(u"pic/tv.bmp"_s));
     m_tmrTV.setInterval(100);
     connect(&m_tmrTV, &QTimer::timeout, this, &KioskCallTerminal::tmrTVTimer);
     m_timer1.setInterval(100);

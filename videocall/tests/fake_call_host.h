@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "kiosk/context/kiosk_context.h"
 #include "videocall/call_host.h"
 #include "videocall/terminal_parameters.h"
 
@@ -16,7 +17,7 @@ public:
         browser->setGeometry(0, 0, 871, 769);
     }
     QWidget* kioskWindow() const override { return const_cast<QWidget*>(&window); }
-    QString programFolder() const override { return folder; }
+    const KioskContext& context() const override { return kioskContext; }
     TerminalParameters& terminalParameters() override { return parameters; }
     callgeo::TwipRect browserFrame() const override { return {0, 0, 13065, 11535}; }
     double horizontalFactor() const override { return 1; }
@@ -41,7 +42,7 @@ public:
 
     QWidget window;
     QWidget* browser = nullptr;
-    QString folder;
+    KioskContext kioskContext{QString()};
     TerminalParameters parameters;
     QList<bool> callMenu;
     QList<QPair<int, int>> pictures;
