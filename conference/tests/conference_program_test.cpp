@@ -179,6 +179,18 @@ TEST_F(ConferenceProgram, ACallPlacedByKeyStrokesCarriesThePictureAndAltCHEndsIt
     })) << "centre pixel "
         << std::hex << (shot.isNull() ? 0u : shot.pixel(shot.width() / 2, shot.height() / 2));
 
+    // The pictures start where the kiosk expects them in each window (13, 48 and 14, 27).
+    EXPECT_TRUE(isRed(shot.pixel(14, 49)));
+    EXPECT_FALSE(isRed(shot.pixel(11, 49)));
+    EXPECT_FALSE(isRed(shot.pixel(14, 46)));
+    QImage own;
+    EXPECT_TRUE(waitUntil([&] {
+        own = caller->grab(kOwnVideo);
+        return !own.isNull() && isRed(own.pixel(15, 28));
+    }));
+    EXPECT_FALSE(isRed(own.pixel(12, 28)));
+    EXPECT_FALSE(isRed(own.pixel(15, 25)));
+
     ASSERT_TRUE(caller->menu({u"alt"_s, u"c"_s, u"h"_s}));
     EXPECT_TRUE(caller->drive({u"wait"_s, kNoCall}));
     EXPECT_TRUE(callee->drive({u"wait"_s, kNoCall}));

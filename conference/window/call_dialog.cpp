@@ -3,17 +3,19 @@
 
 #include "keyboard_focus.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace conference {
 
 CallDialog::CallDialog(QWidget* parent) : QDialog(parent), m_address(new QLineEdit) {
-    setWindowTitle(QStringLiteral("通話する"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("相手のアドレス(&A):"));
@@ -40,6 +42,32 @@ void CallDialog::open() {
     show();
     GiveKeyboardFocus(this);
     m_address->setFocus();
+    // Should the keyboard never arrive (a window manager refusing), the caption still comes.
+    QTimer::singleShot(1000, this, &CallDialog::showCaption);
+}
+
+void CallDialog::showCaption() {
+    if (windowTitle().isEmpty())
+        setWindowTitle(QStringLiteral("通話する"));
+}
+
+bool CallDialog::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        showCaption();
+    return QDialog::event(event);
+}
+
+bool CallDialog::takeKey(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool addressKey = (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Period ||
+                            key == Qt::Key_Backspace || key == Qt::Key_Return ||
+                            key == Qt::Key_Enter;
+    if (!isVisible() || !addressKey ||
+        (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    QKeyEvent copy(event.type(), key, event.modifiers(), event.text(), event.isAutoRepeat());
+    QCoreApplication::sendEvent(m_address, &copy);
+    return true;
 }
 
 QString CallDialog::address() const {

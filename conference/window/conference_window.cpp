@@ -5,6 +5,7 @@
 #include "keyboard_focus.h"
 #include "notices.h"
 #include "own_video_window.h"
+#include "picture_layout.h"
 #include "video_view.h"
 
 #include "platform/media/media_call.h"
@@ -15,6 +16,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace conference {
 
@@ -23,10 +27,17 @@ using State = CallSession::State;
 ConferenceWindow::ConferenceWindow(CallSession& session, platform::media::LocalCapture& capture)
     : m_session(session), m_capture(capture), m_remote(new VideoView) {
     setWindowTitle(CaptionFor(m_session.state()));
-    setCentralWidget(m_remote);
-    m_remote->setFocusPolicy(Qt::StrongFocus);
     buildMenus();
-    resize(360, 320);
+    auto* centre = new QWidget;
+    auto* layout = new QVBoxLayout(centre);
+    const int menuHeight = menuBar()->sizeHint().height();
+    layout->setContentsMargins(kRemotePictureOffset.x(),
+                               std::max(0, kRemotePictureOffset.y() - menuHeight),
+                               kRemotePictureOffset.x(), kRemotePictureOffset.x());
+    m_remote->setFixedSize(kRemotePictureSize);
+    layout->addWidget(m_remote);
+    setCentralWidget(centre);
+    m_remote->setFocusPolicy(Qt::StrongFocus);
     showIdleText();
 
     connect(&m_session, &CallSession::stateChanged, this, &ConferenceWindow::onStateChanged);
@@ -213,6 +224,9 @@ bool ConferenceWindow::eventFilter(QObject* watched, QEvent* event) {
         if (!belongsHere(watched))
             break;
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The address belongs to an open call dialog even when its keys land here.
+        if (m_dialog && !m_keys.isOpen() && m_dialog->takeKey(*key))
+            return true;
         const MenuKeys::Result r = event->type() == QEvent::KeyPress
                                        ? m_keys.press(key->key(), key->modifiers())
                                        : m_keys.release(key->key());

@@ -7,7 +7,6 @@ namespace conference {
 
 VideoView::VideoView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(160, 120);
 }
 
 void VideoView::showFrame(const QImage& frame) {
