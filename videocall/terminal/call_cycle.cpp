@@ -3,10 +3,10 @@
 // conference connection, the conversation, the call and end buttons and the idle limit.
 #include "videocall/terminal/kiosk_call_terminal.h"
 
-#include "platform/desktop/x11_windows.h"
 #include "common/tick.h"
-#include "videocall/call_host.h"
 #include "kiosk/context/kiosk_context.h"
+#include "platform/desktop/x11_windows.h"
+#include "videocall/call_host.h"
 #include "videocall/conference/conference_desktop.h"
 #include "videocall/net/event_wait.h"
 #include "videocall/protocol/call_log.h"
@@ -49,8 +49,8 @@ std::unique_ptr<CallTerminal> CreateCallTerminal(CallHost& host) {
 KioskCallTerminal::KioskCallTerminal(CallHost& host, std::unique_ptr<ConferenceDesktop> desktop,
                                      CallControl::Config sockets, QObject* parent)
     : QObject(parent), m_host(host), m_desktop(std::move(desktop)), m_control(std::move(sockets)) {
-    m_screen =
-        new CallScreen(host.kioskWindow(), QDir(host.context().programFolder()).filePath(u"pic/tv.bmp"_s));
+    m_screen = new CallScreen(host.kioskWindow(),
+                              QDir(host.context().programFolder()).filePath(u"pic/tv.bmp"_s));
     m_tmrTV.setInterval(100);
     connect(&m_tmrTV, &QTimer::timeout, this, &KioskCallTerminal::tmrTVTimer);
     m_timer1.setInterval(100);
@@ -197,6 +197,8 @@ void KioskCallTerminal::RunCallCycle() {
             pause();
             m_call.InConversation = true;
             m_call.IdleSeconds = 0;
+            if (QWidget* kiosk = m_host.kioskWindow())
+                kiosk->raise();
             const bool noCall = FindWindowWithin(NoCall, 100) != 0;
             pause();
             pause();

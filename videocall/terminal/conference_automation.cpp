@@ -261,6 +261,9 @@ void KioskCallTerminal::SetCallRegion(int mode) {
     QWidget* kiosk = m_host.kioskWindow();
     if (!kiosk)
         return;
+    // The program raises its windows when it takes the keyboard; the kiosk goes back on top
+    // whenever its holes change.
+    raiseKiosk();
     const QList<QRect> holes = callgeo::Holes(mode, m_screen->layout());
     if (holes.isEmpty()) {
         kiosk->clearMask();
