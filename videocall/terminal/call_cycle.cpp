@@ -125,6 +125,8 @@ void KioskCallTerminal::RunCallCycle() {
     m_call.EndTime = {};
     m_call.Reason.clear();
     const bool outgoing = !m_call.waitingMode();
+    bool placed = false; // a conference call was placed to the station
+    bool logged = false;
     // 2.
     if (outgoing && !m_call.CallAbort) {
         ShowMessage(callproto::Calling);
@@ -153,6 +155,7 @@ void KioskCallTerminal::RunCallCycle() {
             m_control.CloseSend();
             return;
         case Outcome::CallMe:
+            placed = true;
             SetCallRegion(3);
             BringConferenceToFront();
             // The pace of the kiosk's animations stops while the keys go to the program.
@@ -193,6 +196,9 @@ void KioskCallTerminal::RunCallCycle() {
     }
     // 6.
     if (!m_call.CallAbort) {
+        // In the conversation from its first pause on: an end button pressed during that
+        // pause must leave the restore to step 7, as it does later in the loop.
+        m_call.InConversation = true;
         for (;;) {
             pause();
             m_call.InConversation = true;
@@ -213,10 +219,17 @@ void KioskCallTerminal::RunCallCycle() {
         if (outgoing) {
             m_call.EndTime = QDateTime::currentDateTime();
             writeCallLog(m_call.Reason);
+            logged = true;
         }
     }
     // 7.
     m_call.InConversation = false;
+    // A call placed and then ended by the end button before its conversation was seen
+    // still gets its line.
+    if (outgoing && placed && !logged && m_call.CallAbort) {
+        m_call.EndTime = QDateTime::currentDateTime();
+        writeCallLog(m_call.Reason);
+    }
     if (m_call.CallAbort) {
         m_timer2.stop();
         restoreBrowser();

@@ -180,7 +180,9 @@ void KioskCallTerminal::PlaceConferenceCall(const QString& address) {
         letEventsRun();
         m_desktop->CtrlStroke(KeyN);
         letEventsRun();
-        dialog = FindWindowWithin(CallDialog, 100) != 0;
+        // Up to a second for the dialog (a loaded machine draws it late); a second Ctrl+N
+        // while the first dialog is on its way would only disturb it.
+        dialog = FindWindowWithin(CallDialog, 1000) != 0;
     }
     // 4.
     m_host.SetHardwareKeysQuiet(false);
@@ -198,7 +200,8 @@ void KioskCallTerminal::PlaceConferenceCall(const QString& address) {
         }
         letEventsRun();
         m_desktop->KeyStroke(Return);
-        if (!FindWindowWithin(CallDialog, 50))
+        // Done once the dialog has closed; typed again while it stays open.
+        if (callwait::PollUntil([this] { return !m_desktop->FindWindow(CallDialog); }, 2000))
             break;
     }
     // 6. A refusal comes as a message box, which goes below the screen instead of being

@@ -20,8 +20,20 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using loopback::waitFor;
+
+// A call passes through two programs' start and the media set-up; on a loaded machine that
+// takes longer than the usual bound of a wait (which only keeps a broken build from hanging).
+bool waitLong(const std::function<bool()>& condition) {
+    for (int round = 0; round < 4; ++round) {
+        if (waitFor(condition))
+            return true;
+    }
+    return false;
+}
 
 namespace {
 
@@ -50,6 +62,8 @@ protected:
         const QDir folder(m_folder.path());
         for (const char* sub : {"html", "log", "run", "pic", "calls"})
             folder.mkpath(QLatin1String(sub));
+        QFile::setPermissions(file(u"run"_s),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         for (const char* name :
              {"Lumikio", "conference", "html/blank.htm", "html/sample.htm", "pic/tv.bmp"}) {
             ASSERT_TRUE(QFile::copy(dist(QLatin1String(name)), file(QLatin1String(name)))) << name;
@@ -175,10 +189,12 @@ TEST_F(CallProgram, CallLinkPlacesARealCallAndTheEndButtonHangsUp) {
     ASSERT_TRUE(waitFor([&] { return linkShown(); }));
 
     click(LinkCentre);
-    ASSERT_TRUE(stationSaid(u"answered 127.0.0.1 CallMe"_s)) << m_stationOutput.toStdString();
-    ASSERT_TRUE(stationSaid(u"ready 127.0.0.1"_s));
-    ASSERT_TRUE(waitFor([] { return platform::WindowWithCaptionExists(u"NetMeeting - 1 接続"_s); }))
+    ASSERT_TRUE(waitLong([&] { return stationSaid(u"answered 127.0.0.1 CallMe"_s); }))
         << m_stationOutput.toStdString();
+    ASSERT_TRUE(stationSaid(u"ready 127.0.0.1"_s));
+    ASSERT_TRUE(waitLong([] {
+        return platform::WindowWithCaptionExists(u"NetMeeting - 1 接続"_s);
+    })) << m_stationOutput.toStdString();
     ASSERT_TRUE(stationSaid(u"conference connected"_s));
 
     // The remote picture shows through the hole of the kiosk window.
@@ -198,7 +214,9 @@ TEST_F(CallProgram, CallLinkPlacesARealCallAndTheEndButtonHangsUp) {
     click(EndButton);
     ASSERT_TRUE(waitFor([&] { return linkShown(); }));
     ASSERT_TRUE(stationSaid(u"conference idle"_s));
-    ASSERT_TRUE(waitFor([&] { return logLines().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return logLines().size() == 1; }))
+        << QDir(file(u"calls"_s)).entryList().join(u' ').toStdString() << " "
+        << test_support::readFile(file(u"Parameter.txt"_s)).toStdString();
     const QStringList fields = logLines().first().split(u',');
     ASSERT_EQ(fields.size(), 6);
     EXPECT_EQ(fields[0], u"127.0.0.1"_s);
