@@ -2,6 +2,7 @@
 // The call set-up between sessions over loopback (127.0.0.1, .2, .3 on one port), with a
 // stand-in for the media; raw clients play broken peers.
 #include "conference/call_session.h"
+#include "tests/support/wait.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,19 +20,6 @@ using State = CallSession::State;
 using Failure = CallSession::Failure;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 20000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 struct MediaLog {
     int prepared = 0;
@@ -119,7 +107,7 @@ protected:
     void connectAtoB() {
         b->session.setAutoAccept(true);
         a->session.placeCall(u"127.0.0.2"_s);
-        ASSERT_TRUE(waitFor([this] {
+        ASSERT_TRUE(test_support::WaitUntil([this] {
             return a->session.state() == State::Connected && b->session.state() == State::Connected;
         }));
     }
@@ -128,10 +116,11 @@ protected:
         QTcpSocket raw;
         raw.bind(QHostAddress(u"127.0.0.3"_s));
         raw.connectToHost(QHostAddress(u"127.0.0.2"_s), port);
-        EXPECT_TRUE(waitFor([&] { return raw.state() == QAbstractSocket::ConnectedState; }));
+        EXPECT_TRUE(test_support::WaitUntil(
+            [&] { return raw.state() == QAbstractSocket::ConnectedState; }));
         raw.write(bytes);
         QByteArray reply;
-        EXPECT_TRUE(waitFor([&] {
+        EXPECT_TRUE(test_support::WaitUntil([&] {
             reply += raw.readAll();
             return raw.state() == QAbstractSocket::UnconnectedState;
         }));
@@ -163,7 +152,7 @@ TEST_F(CallSessionTest, HangingUpOnEitherSideEndsBoth) {
         Station& other = callerHangsUp ? *b : *a;
         hanging.session.hangUp();
         EXPECT_EQ(hanging.session.state(), State::Idle);
-        ASSERT_TRUE(waitFor([&] { return other.session.state() == State::Idle; }));
+        ASSERT_TRUE(test_support::WaitUntil([&] { return other.session.state() == State::Idle; }));
         EXPECT_EQ(hanging.ended.takeLast(), false);
         EXPECT_EQ(other.ended.takeLast(), true);
         EXPECT_TRUE(a->failures.isEmpty());
@@ -175,29 +164,29 @@ TEST_F(CallSessionTest, HangingUpOnEitherSideEndsBoth) {
 
 TEST_F(CallSessionTest, WithoutAutomaticAcceptTheUserDecides) {
     a->session.placeCall(u"127.0.0.2"_s);
-    ASSERT_TRUE(waitFor([this] { return !b->incoming.isEmpty(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return !b->incoming.isEmpty(); }));
     EXPECT_EQ(b->incoming.first(), u"127.0.0.1"_s);
     EXPECT_EQ(a->session.state(), State::Calling);
     EXPECT_EQ(b->session.state(), State::Ringing);
     b->session.decline();
-    ASSERT_TRUE(waitFor([this] { return !a->failures.isEmpty(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return !a->failures.isEmpty(); }));
     EXPECT_EQ(a->failures.first(), Failure::Declined);
     EXPECT_EQ(a->session.state(), State::Idle);
     EXPECT_EQ(b->session.state(), State::Idle);
 
     a->session.placeCall(u"127.0.0.2"_s);
-    ASSERT_TRUE(waitFor([this] { return b->incoming.size() == 2; }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return b->incoming.size() == 2; }));
     b->session.accept();
-    EXPECT_TRUE(waitFor([this] { return a->session.state() == State::Connected; }));
+    EXPECT_TRUE(test_support::WaitUntil([this] { return a->session.state() == State::Connected; }));
     EXPECT_EQ(b->session.state(), State::Connected);
 }
 
 TEST_F(CallSessionTest, ACallerWhoGivesUpStopsTheRinging) {
     QSignalSpy cancelled(&b->session, &CallSession::incomingCancelled);
     a->session.placeCall(u"127.0.0.2"_s);
-    ASSERT_TRUE(waitFor([this] { return !b->incoming.isEmpty(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return !b->incoming.isEmpty(); }));
     a->session.hangUp();
-    EXPECT_TRUE(waitFor([&] { return cancelled.size() == 1; }));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return cancelled.size() == 1; }));
     EXPECT_EQ(b->session.state(), State::Idle);
 }
 
@@ -206,7 +195,7 @@ TEST_F(CallSessionTest, ASecondCallerHearsBusy) {
     Station c(u"127.0.0.3"_s, port, 60000);
     ASSERT_TRUE(c.listening);
     c.session.placeCall(u"127.0.0.2"_s);
-    ASSERT_TRUE(waitFor([&] { return !c.failures.isEmpty(); }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !c.failures.isEmpty(); }));
     EXPECT_EQ(c.failures.first(), Failure::Busy);
     EXPECT_EQ(c.session.state(), State::Idle);
     EXPECT_EQ(b->session.state(), State::Connected);
@@ -216,7 +205,7 @@ TEST_F(CallSessionTest, ASecondCallerHearsBusy) {
 TEST_F(CallSessionTest, AClosedPortOrABadAddressFailsAtOnce) {
     b.reset(); // nobody listens on 127.0.0.2 now
     a->session.placeCall(u"127.0.0.2"_s);
-    ASSERT_TRUE(waitFor([this] { return !a->failures.isEmpty(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return !a->failures.isEmpty(); }));
     EXPECT_EQ(a->failures.takeFirst(), Failure::Unreachable);
     EXPECT_EQ(a->session.state(), State::Idle);
     for (const QString& bad : {u""_s, u"127.0.0"_s, u"1.2.3.256"_s, u"a.b.c.d"_s, u"1.2.3.4.5"_s}) {
@@ -240,7 +229,7 @@ TEST_F(CallSessionTest, BrokenSetUpMessagesAreRefusedAndForgotten) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rawExchange(c.bytes), c.reply) << c.bytes.left(60).constData();
-        EXPECT_TRUE(waitFor([this] { return b->session.state() == State::Idle; }));
+        EXPECT_TRUE(test_support::WaitUntil([this] { return b->session.state() == State::Idle; }));
     }
     // Still answering real calls afterwards.
     connectAtoB();
@@ -250,8 +239,9 @@ TEST_F(CallSessionTest, ASilentClientIsDroppedAndTheLineFreed) {
     QTcpSocket raw;
     raw.bind(QHostAddress(u"127.0.0.3"_s));
     raw.connectToHost(QHostAddress(u"127.0.0.2"_s), port);
-    ASSERT_TRUE(waitFor([this] { return b->session.state() == State::Ringing; }));
-    EXPECT_TRUE(waitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return b->session.state() == State::Ringing; }));
+    EXPECT_TRUE(
+        test_support::WaitUntil([&] { return raw.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(b->session.state(), State::Idle);
     connectAtoB();
 }
@@ -271,7 +261,7 @@ TEST_F(CallSessionTest, APeerVanishingMidCallEndsItAsLost) {
         });
     });
     a->session.placeCall(u"127.0.0.2"_s);
-    ASSERT_TRUE(waitFor([this] { return !a->failures.isEmpty(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return !a->failures.isEmpty(); }));
     EXPECT_EQ(a->failures.first(), Failure::Lost);
     EXPECT_EQ(a->session.state(), State::Idle);
     EXPECT_EQ(a->media.started, 1);
@@ -285,7 +275,7 @@ TEST_F(CallSessionTest, MediaFallingSilentEndsTheCallOnBothSides) {
     ASSERT_EQ(a->failures.size(), 1);
     EXPECT_EQ(a->failures.first(), Failure::Lost);
     // The peer was told (BYE): a normal end there.
-    ASSERT_TRUE(waitFor([this] { return b->session.state() == State::Idle; }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return b->session.state() == State::Idle; }));
     EXPECT_EQ(b->ended, QList<bool>{true});
 }
 
@@ -303,9 +293,9 @@ TEST_F(CallSessionTest, AnAnswerWithForeignCodecsIsRefused) {
         });
     });
     a->session.placeCall(u"127.0.0.2"_s);
-    ASSERT_TRUE(waitFor([this] { return !a->failures.isEmpty(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return !a->failures.isEmpty(); }));
     EXPECT_EQ(a->failures.first(), Failure::Incompatible);
-    EXPECT_TRUE(waitFor([&] { return heard.endsWith("CONF/1 REFUSE codec\n"); }))
+    EXPECT_TRUE(test_support::WaitUntil([&] { return heard.endsWith("CONF/1 REFUSE codec\n"); }))
         << heard.constData();
     EXPECT_TRUE(heard.startsWith(
         "CONF/1 OFFER video=VP8/90000/40000/40001 audio=OPUS/48000/40002/40003\n"));

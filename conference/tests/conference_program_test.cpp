@@ -3,6 +3,7 @@
 // 127.0.0.1 and 127.0.0.2 on one port, with test pictures; driven only by window captions,
 // XTest key strokes and the close request, as the kiosk and the operator station drive it.
 #include "tests/support/private_display.h"
+#include "tests/support/wait.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -27,19 +28,6 @@ const QString kConnected = u"NetMeeting - 1 接続"_s;
 const QString kOwnVideo = u"自分のビデオ"_s;
 const QString kCallDialog = u"通話する"_s;
 const QString kNotice = u"NetMeeting"_s;
-
-bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 30000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // A port free on both loopback addresses.
 quint16 freePort() {
@@ -173,7 +161,7 @@ TEST_F(ConferenceProgram, ACallPlacedByKeyStrokesCarriesThePictureAndAltCHEndsIt
     EXPECT_FALSE(callee->has(kNoCall));
     // The callee draws the caller's red picture, decoded from the call.
     QImage shot;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(test_support::WaitUntil([&] {
         shot = callee->grab(kConnected);
         return !shot.isNull() && isRed(shot.pixel(shot.width() / 2, shot.height() / 2));
     })) << "centre pixel "
@@ -184,7 +172,7 @@ TEST_F(ConferenceProgram, ACallPlacedByKeyStrokesCarriesThePictureAndAltCHEndsIt
     EXPECT_FALSE(isRed(shot.pixel(11, 49)));
     EXPECT_FALSE(isRed(shot.pixel(14, 46)));
     QImage own;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(test_support::WaitUntil([&] {
         own = caller->grab(kOwnVideo);
         return !own.isNull() && isRed(own.pixel(15, 28));
     }));
@@ -207,7 +195,7 @@ TEST_F(ConferenceProgram, ACallToAClosedPortShowsTheMessageBox) {
     // close request still ends the program.
     connectCall();
     ASSERT_TRUE(caller->drive({u"close"_s, kConnected}));
-    EXPECT_TRUE(waitUntil([&] { return caller->finished(); }));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return caller->finished(); }));
     EXPECT_TRUE(callee->drive({u"wait"_s, kNoCall}));
 }
 
@@ -224,7 +212,7 @@ TEST_F(ConferenceProgram, WithoutAutomaticAcceptTheCalleeIsAskedAndAltCUTakesThe
 TEST_F(ConferenceProgram, ClosingOneProgramEndsTheCallOnTheOther) {
     connectCall();
     ASSERT_TRUE(callee->drive({u"close"_s, kConnected}));
-    EXPECT_TRUE(waitUntil([&] { return callee->finished(); }));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return callee->finished(); }));
     EXPECT_TRUE(caller->drive({u"wait"_s, kNoCall}));
     EXPECT_FALSE(caller->has(kNotice)); // it said goodbye
 }

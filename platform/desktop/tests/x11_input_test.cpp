@@ -4,6 +4,7 @@
 #include "platform/desktop/x11_input.h"
 #include "platform/desktop/x11_windows.h"
 #include "tests/support/private_display.h"
+#include "tests/support/wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,19 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 20000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // Records every key press that reaches the window, with its modifiers.
 class KeyLog : public QObject {
@@ -67,10 +55,11 @@ protected:
         m_window->setGeometry(100, 100, 300, 120);
         m_window->show();
         m_field->installEventFilter(&m_keys);
-        ASSERT_TRUE(waitFor([] { return platform::FindWindowWithCaption(u"入力テスト"_s) != 0; }));
+        ASSERT_TRUE(test_support::WaitUntil(
+            [] { return platform::FindWindowWithCaption(u"入力テスト"_s) != 0; }));
         m_id = platform::FindWindowWithCaption(u"入力テスト"_s);
-        ASSERT_TRUE(waitFor([this] { return platform::FocusWindow(m_id); }));
-        ASSERT_TRUE(waitFor([this] { return m_window->isActiveWindow(); }));
+        ASSERT_TRUE(test_support::WaitUntil([this] { return platform::FocusWindow(m_id); }));
+        ASSERT_TRUE(test_support::WaitUntil([this] { return m_window->isActiveWindow(); }));
         m_field->setFocus();
     }
 
@@ -90,13 +79,13 @@ TEST_F(X11Input, FocusGoesToTheWindowFoundByCaption) {
 
 TEST_F(X11Input, TypedTextArrivesAsTyped) {
     ASSERT_TRUE(platform::TypeText(u"ab1.Z-"_s));
-    EXPECT_TRUE(waitFor([this] { return m_field->text() == u"ab1.Z-"_s; }))
+    EXPECT_TRUE(test_support::WaitUntil([this] { return m_field->text() == u"ab1.Z-"_s; }))
         << m_field->text().toStdString();
 }
 
 TEST_F(X11Input, CharactersMissingFromTheKeymapAreTypedToo) {
     ASSERT_TRUE(platform::TypeText(u"xé"_s));
-    EXPECT_TRUE(waitFor([this] { return m_field->text() == u"xé"_s; }))
+    EXPECT_TRUE(test_support::WaitUntil([this] { return m_field->text() == u"xé"_s; }))
         << m_field->text().toStdString();
 }
 
@@ -107,7 +96,7 @@ TEST_F(X11Input, DigitsAndThePadDecimalKeyMakeAnAddress) {
         else
             ASSERT_TRUE(platform::SendKeyStroke(Qt::Key_0 + c.digitValue()));
     }
-    EXPECT_TRUE(waitFor([this] { return m_field->text() == u"10.0.0.5"_s; }))
+    EXPECT_TRUE(test_support::WaitUntil([this] { return m_field->text() == u"10.0.0.5"_s; }))
         << m_field->text().toStdString();
 }
 
@@ -115,7 +104,7 @@ TEST_F(X11Input, StrokesCarryTheirModifiers) {
     ASSERT_TRUE(platform::SendKeyStroke(Qt::Key_N, Qt::ControlModifier));
     ASSERT_TRUE(platform::SendKeyStroke(Qt::Key_C, Qt::AltModifier));
     ASSERT_TRUE(platform::SendKeyStroke(Qt::Key_Alt));
-    ASSERT_TRUE(waitFor([this] { return m_keys.presses.size() >= 5; }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return m_keys.presses.size() >= 5; }));
     // Each modifier arrives as its own press first (Qt counts it in its own press).
     const QList<QPair<int, Qt::KeyboardModifiers>> expected = {
         {Qt::Key_Control, Qt::ControlModifier},
@@ -131,17 +120,17 @@ TEST_F(X11Input, SeparateKeyEventsHoldAKeyDown) {
     ASSERT_TRUE(platform::SendKeyStroke(Qt::Key_Q));
     ASSERT_TRUE(platform::SendKeyEvent(Qt::Key_Shift, false));
     ASSERT_TRUE(platform::SendKeyStroke(Qt::Key_Q));
-    EXPECT_TRUE(waitFor([this] { return m_field->text() == u"Qq"_s; }))
+    EXPECT_TRUE(test_support::WaitUntil([this] { return m_field->text() == u"Qq"_s; }))
         << m_field->text().toStdString();
 }
 
 TEST_F(X11Input, ClickPressesTheButtonUnderThePoint) {
     int clicks = 0;
     QObject::connect(m_button, &QPushButton::clicked, m_button, [&clicks] { ++clicks; });
-    ASSERT_TRUE(waitFor([this] { return m_button->isVisible(); }));
+    ASSERT_TRUE(test_support::WaitUntil([this] { return m_button->isVisible(); }));
     const QPoint centre = m_button->mapToGlobal(m_button->rect().center());
     ASSERT_TRUE(platform::ClickAt(centre));
-    EXPECT_TRUE(waitFor([&clicks] { return clicks == 1; }));
+    EXPECT_TRUE(test_support::WaitUntil([&clicks] { return clicks == 1; }));
 }
 
 } // namespace

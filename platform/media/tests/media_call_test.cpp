@@ -2,6 +2,7 @@
 // Two calls of one engine talk to each other over loopback, each bound to its own address.
 #include "platform/media/frame_stamp.h"
 #include "platform/media/media_call.h"
+#include "tests/support/wait.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,19 +14,6 @@
 using namespace platform::media;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 30000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 class MediaCallTest : public ::testing::Test {
 protected:
@@ -56,7 +44,7 @@ TEST_F(MediaCallTest, PicturesTravelBothWays) {
         << a->error().toStdString();
     ASSERT_TRUE(b->start(QHostAddress(QStringLiteral("127.0.0.1")), pa))
         << b->error().toStdString();
-    EXPECT_TRUE(waitFor([&] { return framesA >= 10 && framesB >= 10; }))
+    EXPECT_TRUE(test_support::WaitUntil([&] { return framesA >= 10 && framesB >= 10; }))
         << framesA << " " << framesB;
     EXPECT_EQ(sizeB, QSize(640, 480));
 }
@@ -72,10 +60,10 @@ TEST_F(MediaCallTest, APeerThatStopsSendingIsReportedSilent) {
     QObject::connect(a.get(), &MediaCall::remoteFrame, a.get(), [&](const QImage&) { ++frames; });
     ASSERT_TRUE(a->start(QHostAddress(QStringLiteral("127.0.0.2")), b->localPorts()));
     ASSERT_TRUE(b->start(QHostAddress(QStringLiteral("127.0.0.1")), a->localPorts()));
-    ASSERT_TRUE(waitFor([&] { return frames > 0; }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return frames > 0; }));
     EXPECT_FALSE(silent);
     b->stop();
-    EXPECT_TRUE(waitFor([&] { return silent; }));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return silent; }));
 }
 
 TEST_F(MediaCallTest, PacketsFromStrangersAreIgnored) {
@@ -90,7 +78,7 @@ TEST_F(MediaCallTest, PacketsFromStrangersAreIgnored) {
     QObject::connect(a.get(), &MediaCall::remoteSilent, a.get(), [&] { silent = true; });
     ASSERT_TRUE(a->start(QHostAddress(QStringLiteral("127.0.0.3")), b->localPorts()));
     ASSERT_TRUE(b->start(QHostAddress(QStringLiteral("127.0.0.1")), a->localPorts()));
-    EXPECT_TRUE(waitFor([&] { return silent; }));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return silent; }));
     EXPECT_EQ(frames, 0);
 }
 
