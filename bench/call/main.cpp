@@ -137,6 +137,8 @@ struct Rig {
     }
     bool stationSaid(const QString& line) {
         return waitFor([&] {
+            // No event loop runs here: the process's output is fetched by waiting for it.
+            station.waitForReadyRead(100);
             stationOutput += QString::fromUtf8(station.readAllStandardOutput());
             return stationOutput.contains(line);
         });
