@@ -16,6 +16,8 @@ class CallTerminal {
 public:
     virtual ~CallTerminal() = default;
 
+    // The kiosk window's start-up: the listening socket is armed.
+    virtual void Startup() = 0;
     // The page command "EVENT:CALL" with its argument (the station to call).
     virtual void StartCall(const QString& argument) = 0;
     virtual void CallButtonClick(CallButton button) = 0;

@@ -241,7 +241,7 @@ bool ConferenceWindow::eventFilter(QObject* watched, QEvent* event) {
         // Without a window manager a click moves no focus; the window clicked (or its open
         // call dialog, as a dialog's owner would pass it on) takes the keyboard here.
         if (belongsHere(watched))
-            GiveKeyboardFocus(m_dialog->isVisible() ? static_cast<QWidget*>(m_dialog) : this);
+            GiveKeyboardFocus(m_dialog && m_dialog->isVisible() ? static_cast<QWidget*>(m_dialog) : this);
         else if (watched == m_dialog ||
                  (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_dialog))
             GiveKeyboardFocus(m_dialog);

@@ -44,6 +44,7 @@ class FakeCallTerminal final : public videocall::CallTerminal {
 public:
     std::function<void(const QString&)> startCall;
     std::function<void(videocall::CallButton)> callButton;
+    void Startup() override {}
     void StartCall(const QString& argument) override {
         if (startCall)
             startCall(argument);

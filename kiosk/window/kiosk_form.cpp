@@ -172,6 +172,9 @@ bool KioskForm::Load() {
     m_statusBar1->setProgressPanelWidth(design::ToPixels(design::ProgressPanelWidth));
     m_progressBar1->hide();
     HideStatusBar();
+    // The video call terminal's start: its listening socket.
+    if (m_callTerminal)
+        m_callTerminal->Startup();
     SwitchPageHooksOn();
 
     m_wait->close();

@@ -73,6 +73,10 @@ public:
     // Menu panel (kiosk_form_menu.cpp). States: menu::Normal, menu::Pressed, menu::Disabled.
     void SetButtonPicture(int index, int state);
     void SetCallMenu(bool on);
+    // The browser pane and its frame; hidden while the call screen takes their place.
+    void ShowBrowser(bool shown);
+    // The video call terminal's own settings, read with the kiosk's.
+    TerminalParameters& terminalParameters() { return m_terminal; }
     void PlayButtonSound();
     // Puts the pressed picture of a menu button or cursor pad back to normal, as a pointer
     // release anywhere does.

@@ -123,6 +123,11 @@ void KioskForm::ReleasePressedControl() {
     m_pressedButton = menu::NonePressed;
 }
 
+void KioskForm::ShowBrowser(bool shown) {
+    m_lblBack->setVisible(shown);
+    m_webBrowser1->setVisible(shown);
+}
+
 void KioskForm::SetCallMenu(bool on) {
     if (on) {
         for (int i = 0; i < menu::ConfigurableButtons; ++i)

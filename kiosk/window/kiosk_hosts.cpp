@@ -2,6 +2,7 @@
 #include "kiosk/window/kiosk_hosts.h"
 
 #include "kiosk/window/kiosk_form.h"
+#include "kiosk/window/hooks/page_hook.h"
 #include "platform/web/browser_pane.h"
 
 const KioskContext& KioskPrintHost::context() const {
@@ -42,6 +43,37 @@ const KioskContext& KioskCallHost::context() const {
 
 QWidget* KioskCallHost::kioskWindow() const {
     return &m_kiosk;
+}
+
+TerminalParameters& KioskCallHost::terminalParameters() {
+    return m_kiosk.terminalParameters();
+}
+
+callgeo::TwipRect KioskCallHost::browserFrame() const {
+    const design::TwipRect& f = m_kiosk.layout().frame;
+    return {f.left, f.top, f.width, f.height};
+}
+
+double KioskCallHost::horizontalFactor() const {
+    return m_kiosk.layout().factors.horizontal;
+}
+
+double KioskCallHost::verticalFactor() const {
+    return m_kiosk.layout().factors.vertical;
+}
+
+void KioskCallHost::SetButtonPicture(int index, int state) {
+    m_kiosk.SetButtonPicture(index, state);
+}
+
+void KioskCallHost::ShowBrowser(bool shown) {
+    m_kiosk.ShowBrowser(shown);
+}
+
+void KioskCallHost::SetHardwareKeysQuiet(bool quiet) {
+    // Mode 0 lets hardware keys pass untouched (as for the settings editor), 2 takes them.
+    if (PageHook* hook = m_kiosk.pageHook())
+        hook->setKeyMode(quiet ? 0 : 2);
 }
 
 void KioskCallHost::SetCallMenu(bool on) {

@@ -30,7 +30,14 @@ public:
 
     const KioskContext& context() const override;
     QWidget* kioskWindow() const override;
+    TerminalParameters& terminalParameters() override;
+    callgeo::TwipRect browserFrame() const override;
+    double horizontalFactor() const override;
+    double verticalFactor() const override;
     void SetCallMenu(bool on) override;
+    void SetButtonPicture(int index, int state) override;
+    void ShowBrowser(bool shown) override;
+    void SetHardwareKeysQuiet(bool quiet) override;
     void NavigateSpecial(const QString& url) override;
     void PlayButtonSound() override;
     void SuspendIdle() override;

@@ -203,6 +203,49 @@ bool CloseWindowWithCaption(const QString& wanted) {
     return true;
 }
 
+quint64 FindViewableWindowWithCaption(const QString& wanted) {
+    Display* d = display();
+    if (!d || wanted.isEmpty())
+        return 0;
+    ErrorTrap trap(d);
+    Window found = 0;
+    walk(d, DefaultRootWindow(d), [&](Window w) {
+        XWindowAttributes attributes{};
+        // An unmapped window hides its whole subtree.
+        if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable)
+            return Visit::Skip;
+        if (caption(d, w) == wanted) {
+            found = w;
+            return Visit::Stop;
+        }
+        return Visit::Descend;
+    });
+    return quint64(found);
+}
+
+bool CloseWindow(quint64 window) {
+    Display* d = display();
+    if (!d || !window)
+        return false;
+    ErrorTrap trap(d);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, Window(window), &attributes))
+        return false;
+    sendClientMessage(d, Window(window), Window(window), atom(d, "WM_PROTOCOLS"),
+                      long(atom(d, "WM_DELETE_WINDOW")), CurrentTime);
+    XFlush(d);
+    return true;
+}
+
+void MoveWindow(quint64 window, const QPoint& topLeft) {
+    Display* d = display();
+    if (!d || !window)
+        return;
+    ErrorTrap trap(d);
+    XMoveWindow(d, Window(window), topLeft.x(), topLeft.y());
+    XFlush(d);
+}
+
 QList<quint64> TopLevelWindowsOfProcess(qint64 pid) {
     return TopLevelWindowsOfProcesses({pid});
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 // Other programs' windows on the X display. The module keeps its own connection, opened on
@@ -23,6 +24,16 @@ bool CloseWindowWithCaption(const QString& caption);
 // order of a walk from the root; empty when it has none yet.
 QList<quint64> TopLevelWindowsOfProcess(qint64 pid);
 QList<quint64> TopLevelWindowsOfProcesses(const QList<qint64>& pids);
+
+// The first window with exactly this caption that is on screen (mapped, as are its
+// ancestors); a program's hidden dialogs and closed windows do not count. 0 when none.
+quint64 FindViewableWindowWithCaption(const QString& caption);
+
+// Asks that window to close (WM_DELETE_WINDOW); false when it is gone or there is no display.
+bool CloseWindow(quint64 window);
+
+// Moves another program's top-level window (position only) to the screen point.
+void MoveWindow(quint64 window, const QPoint& topLeft);
 
 // Keeps another program's window above the others, or lets it go back to normal stacking.
 void SetTopmost(quint64 window, bool on);

@@ -23,6 +23,8 @@ inline void SetTestEnvironmentDefaults() {
     }
     setDefault("LUMIKIO_TEST_DATA", LUMIKIO_TEST_DATA_DEFAULT);
     setDefault("LUMIKIO_DIST_DIR", LUMIKIO_DIST_DIR_DEFAULT);
+    // Kiosks of tests running side by side must not compete for the call-control port.
+    setDefault("LUMIKIO_CALL_PORT", "0");
     // The engine's sandbox refuses to run as root; a kiosk account keeps it.
     if (geteuid() == 0)
         setDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
