@@ -206,7 +206,7 @@ TEST_F(KioskPopupsTest, TypedAddressesOpenNoPageCommandFileOrFolder) {
     const auto go = [&](const QString& typed) {
         navigations.clear();
         QTest::mouseClick(button(5), Qt::LeftButton);
-        EXPECT_TRUE(waitUntil([&] { return urlPad().isOpen(); }));
+        EXPECT_TRUE(WaitUntil([&] { return urlPad().isOpen(); }));
         urlPad().textBox()->setText(typed);
         QTest::mouseClick(urlPad().goButton(), Qt::LeftButton);
         EXPECT_FALSE(urlPad().isOpen());

@@ -73,7 +73,7 @@ TEST_F(GuardForm, SessionCommandsOnlyFromTheOperatorsPages) {
          {u"shutdown"_s, u"logoff"_s, u"reboot"_s, u"call"_s, u"close"_s, u"open"_s})
         click(id);
     click(u"left"_s);
-    ASSERT_TRUE(waitUntil([&] { return m_form->menuOnLeft(); }));
+    ASSERT_TRUE(WaitUntil([&] { return m_form->menuOnLeft(); }));
     settle();
     EXPECT_TRUE(m_session.calls.isEmpty()) << m_session.calls.join(u' ').toStdString();
     EXPECT_TRUE(m_calls.isEmpty());
@@ -84,7 +84,7 @@ TEST_F(GuardForm, SessionCommandsOnlyFromTheOperatorsPages) {
     ASSERT_TRUE(open(operatorSite.url(u"/menu.htm"_s)));
     click(u"shutdown"_s);
     click(u"call"_s);
-    EXPECT_TRUE(waitUntil([&] { return m_session.calls.size() == 1 && m_calls.size() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return m_session.calls.size() == 1 && m_calls.size() == 1; }));
     EXPECT_EQ(m_session.calls, QStringList{u"powerOff"_s});
 }
 
@@ -287,11 +287,11 @@ TEST_F(GuardForm, NavigationsThatLoadNoPageGiveTheIdleClockAndThePageBack) {
         ASSERT_TRUE(m_form->idleClockRunning());
         QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
         click(id);
-        ASSERT_TRUE(waitUntil([&] { return before.count() > 0; }));
-        EXPECT_TRUE(waitUntil([&] { return m_form->idleClockRunning(); }, 3000));
+        ASSERT_TRUE(WaitUntil([&] { return before.count() > 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return m_form->idleClockRunning(); }));
         m_keyboardOpened = 0;
         click(u"field"_s);
-        EXPECT_TRUE(waitUntil([&] { return m_keyboardOpened == 1; }, 3000));
+        EXPECT_TRUE(WaitUntil([&] { return m_keyboardOpened == 1; }));
         EXPECT_EQ(pane()->LocationURL(), here);
     }
 }

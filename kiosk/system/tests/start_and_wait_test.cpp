@@ -123,5 +123,5 @@ TEST(ProgramPaths, AreStartedWhateverTheirLetterCase) {
     EXPECT_EQ(StartAndWait(dir.filePath(QStringLiteral("BUTTON.SH")), &kiosk, kSaved, 300),
               StartAndWaitResult::NoWindow);
     EXPECT_TRUE(kiosk_system::OpenWithShell(dir.filePath(QStringLiteral("timeout.sh"))));
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(buttonRan) && QFile::exists(timeOutRan); }));
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(buttonRan) && QFile::exists(timeOutRan); }));
 }

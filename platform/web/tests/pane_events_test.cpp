@@ -98,7 +98,7 @@ TEST_F(PaneEventsTest, LocalPagesForwardToTheWebByScriptAndRefresh) {
         SCOPED_TRACE(c.name.toStdString());
         const QString target = server.url(c.path);
         m_pane->Navigate(page(c.name, c.html.arg(target)));
-        EXPECT_TRUE(waitUntil([&] { return m_pane->LocationURL() == target; }));
+        EXPECT_TRUE(WaitUntil([&] { return m_pane->LocationURL() == target; }));
         EXPECT_TRUE(server.requests().contains(c.path));
     }
     EXPECT_EQ(error.count(), 0);
