@@ -63,7 +63,13 @@ public:
     // Submits text as a job named title; held jobs stay in the queue until released.
     // Returns the job id, or 0.
     int submit(const QByteArray& text, const QString& title, bool held = false) {
+        return submitAs({}, text, title, held);
+    }
+    int submitAs(const QByteArray& user, const QByteArray& text, const QString& title,
+                 bool held = false) {
         QStringList args{QStringLiteral("-d"), QStringLiteral("lumikio-test")};
+        if (!user.isEmpty())
+            args << QStringLiteral("-U") << QString::fromLocal8Bit(user);
         if (!title.isNull())
             args << QStringLiteral("-t") << title;
         if (held)
