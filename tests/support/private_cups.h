@@ -96,6 +96,8 @@ public:
         QProcess::execute(QStringLiteral("cupsaccept"), {QStringLiteral("lumikio-test")});
         waitFor([] { return queueLength() == 0; });
         QFile::remove(outFolder() + QStringLiteral("/release"));
+        for (const QString& name : outputs())
+            QFile::remove(outFolder() + u'/' + name);
     }
 
     // Jobs not yet completed on the default queue, as lpstat counts them.
