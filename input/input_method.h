@@ -11,6 +11,9 @@ class KanaKanjiConverter;
 
 namespace ime {
 
+// What SetImeOpen asks of the page's input method; any other value changes nothing.
+enum ImeRequest : int { OpenIme = 0, CloseIme = 1 };
+
 // What the page's field is to do after a key went through the input method.
 struct Outcome {
     // False: the input method did not take the key; it goes to the field as a plain key

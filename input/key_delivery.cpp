@@ -15,33 +15,33 @@
 #include <QWidget>
 
 namespace key_delivery {
-namespace {
 
-struct State {
+struct detail::DeliveryState {
     int synthesising = 0;
     QPointer<QWidget> lastPage;
     QPoint lastPress;
     std::unique_ptr<platform::ime::KanaKanjiConverter> converter;
     ime::InputMethod method;
+
+    platform::ime::KanaKanjiConverter* theConverter() {
+        if (!converter)
+            converter = platform::ime::CreateAnthyConverter();
+        return converter.get();
+    }
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+namespace {
 
-platform::ime::KanaKanjiConverter* converter() {
-    State& s = state();
-    if (!s.converter)
-        s.converter = platform::ime::CreateAnthyConverter();
-    return s.converter.get();
-}
+using State = detail::DeliveryState;
 
 struct Synthesis {
-    Synthesis() { ++state().synthesising; }
-    ~Synthesis() { --state().synthesising; }
+    explicit Synthesis(State& s) : m_state(s) { ++m_state.synthesising; }
+    ~Synthesis() { --m_state.synthesising; }
     Synthesis(const Synthesis&) = delete;
     Synthesis& operator=(const Synthesis&) = delete;
+
+private:
+    State& m_state;
 };
 
 // Event times on the same clock as the window system's, so the engine's own click counting
@@ -55,7 +55,7 @@ ulong now() {
     return ulong(clock.elapsed()) + 1000000;
 }
 
-void sendComposition(QWidget* target, const ime::Outcome& outcome) {
+void sendComposition(State& s, QWidget* target, const ime::Outcome& outcome) {
     if (!target || (outcome.commit.isEmpty() && !outcome.preeditChanged))
         return;
     QList<QInputMethodEvent::Attribute> attributes;
@@ -68,127 +68,132 @@ void sendComposition(QWidget* target, const ime::Outcome& outcome) {
     }
     QInputMethodEvent event(preedit, attributes);
     event.setCommitString(outcome.commit);
-    const Synthesis synthesis;
+    const Synthesis synthesis(s);
     QCoreApplication::sendEvent(target, &event);
 }
 
-void sendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+void sendKey(State& s, QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
              const QString& text) {
     QKeyEvent event(type, key, modifiers, text);
     event.setTimestamp(now());
-    const Synthesis synthesis;
+    const Synthesis synthesis(s);
     QCoreApplication::sendEvent(target, &event);
 }
 
-void sendPlainStroke(QWidget* target, const key_table::QtKey& key, bool shift) {
+void sendPlainStroke(State& s, QWidget* target, const key_table::QtKey& key, bool shift) {
     QPointer<QWidget> guard(target);
     if (shift)
-        sendKey(target, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, {});
+        sendKey(s, target, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, {});
     if (guard)
-        sendKey(target, QEvent::KeyPress, key.key, key.modifiers, key.text);
+        sendKey(s, target, QEvent::KeyPress, key.key, key.modifiers, key.text);
     if (guard)
-        sendKey(target, QEvent::KeyRelease, key.key, key.modifiers, key.text);
+        sendKey(s, target, QEvent::KeyRelease, key.key, key.modifiers, key.text);
     if (shift && guard)
-        sendKey(target, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, {});
+        sendKey(s, target, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, {});
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, const QPoint& globalPos,
+void sendMouse(State& s, QWidget* target, QEvent::Type type, const QPoint& globalPos,
                Qt::MouseButtons buttons) {
     const QPointF local = target->mapFromGlobal(globalPos);
     QMouseEvent event(type, local, local, globalPos, Qt::LeftButton, buttons, Qt::NoModifier);
     event.setTimestamp(now());
-    const Synthesis synthesis;
+    const Synthesis synthesis(s);
     QCoreApplication::sendEvent(target, &event);
 }
 
 } // namespace
 
-void KeyStroke(int virtualKey, bool shift) {
+KeyDelivery::KeyDelivery() : m_state(std::make_unique<State>()) {}
+
+KeyDelivery::~KeyDelivery() = default;
+
+void KeyDelivery::KeyStroke(int virtualKey, bool shift) {
     const auto key = key_table::Translate(virtualKey, shift);
     QWidget* target = QApplication::focusWidget();
     if (!key || !target)
         return;
-    State& s = state();
+    State& s = *m_state;
     if (s.method.isOpen() && target == s.lastPage) {
         if (virtualKey == vk::Convert || virtualKey == vk::Space)
-            s.method.setConverter(converter());
+            s.method.setConverter(s.theConverter());
         const ime::Outcome outcome = s.method.key(virtualKey, shift, key->text);
         QPointer<QWidget> guard(target);
-        sendComposition(target, outcome);
+        sendComposition(s, target, outcome);
         if (outcome.consumed || !guard)
             return;
     }
-    sendPlainStroke(target, *key, shift);
+    sendPlainStroke(s, target, *key, shift);
 }
 
-bool Synthesising() {
-    return state().synthesising > 0;
+bool KeyDelivery::Synthesising() const {
+    return m_state->synthesising > 0;
 }
 
-void SetImeOpen(int state) {
-    State& s = key_delivery::state();
-    if (!s.lastPage || (state != 0 && state != 1))
+void KeyDelivery::SetImeOpen(int state) {
+    State& s = *m_state;
+    if (!s.lastPage || (state != ime::OpenIme && state != ime::CloseIme))
         return;
-    sendComposition(s.lastPage, s.method.setOpen(state == 0));
+    sendComposition(s, s.lastPage, s.method.setOpen(state == ime::OpenIme));
 }
 
-bool ImeOpen() {
-    return state().method.isOpen();
+bool KeyDelivery::ImeOpen() const {
+    return m_state->method.isOpen();
 }
 
-QString ImePreedit() {
-    return state().method.preedit();
+QString KeyDelivery::ImePreedit() const {
+    return m_state->method.preedit();
 }
 
-void CommitPending() {
-    State& s = state();
+void KeyDelivery::CommitPending() {
+    State& s = *m_state;
     if (!s.method.hasPending())
         return;
     const bool open = s.method.isOpen();
     ime::Outcome outcome = s.method.setOpen(false);
     s.method.setOpen(open);
-    sendComposition(s.lastPage, outcome);
+    sendComposition(s, s.lastPage, outcome);
 }
 
-void ClickAt(const QPoint& globalPos) {
-    QPointer<QWidget> page = state().lastPage;
+void KeyDelivery::ClickAt(const QPoint& globalPos) {
+    State& s = *m_state;
+    QPointer<QWidget> page = s.lastPage;
     if (!page)
         return;
     page->setFocus(Qt::MouseFocusReason);
-    sendMouse(page, QEvent::MouseButtonPress, globalPos, Qt::LeftButton);
+    sendMouse(s, page, QEvent::MouseButtonPress, globalPos, Qt::LeftButton);
     if (page)
-        sendMouse(page, QEvent::MouseButtonRelease, globalPos, Qt::NoButton);
+        sendMouse(s, page, QEvent::MouseButtonRelease, globalPos, Qt::NoButton);
 }
 
-void ClickAtLastPress() {
-    ClickAt(state().lastPress);
+void KeyDelivery::ClickAtLastPress() {
+    ClickAt(m_state->lastPress);
 }
 
-void SetLastPageWindow(QWidget* page) {
-    State& s = state();
+void KeyDelivery::SetLastPageWindow(QWidget* page) {
+    State& s = *m_state;
     if (s.lastPage != page && s.method.hasPending())
         s.method.reset();
     s.lastPage = page;
 }
 
-QWidget* LastPageWindow() {
-    return state().lastPage;
+QWidget* KeyDelivery::LastPageWindow() const {
+    return m_state->lastPage;
 }
 
-void SetLastPress(const QPoint& globalPos) {
-    state().lastPress = globalPos;
+void KeyDelivery::SetLastPress(const QPoint& globalPos) {
+    m_state->lastPress = globalPos;
 }
 
-int LastPressX() {
-    return state().lastPress.x();
+int KeyDelivery::LastPressX() const {
+    return m_state->lastPress.x();
 }
 
-int LastPressY() {
-    return state().lastPress.y();
+int KeyDelivery::LastPressY() const {
+    return m_state->lastPress.y();
 }
 
-void SetConverter(std::unique_ptr<platform::ime::KanaKanjiConverter> converter) {
-    State& s = state();
+void KeyDelivery::SetConverter(std::unique_ptr<platform::ime::KanaKanjiConverter> converter) {
+    State& s = *m_state;
     s.converter = std::move(converter);
     s.method.setConverter(s.converter.get());
 }

@@ -140,7 +140,6 @@ PrtSelectForm::~PrtSelectForm() {
 
 void PrtSelectForm::Run() {
     m_host.SuspendIdle();
-    QPointer<PrtSelectForm> self(this);
     if (!m_closed)
         exec();
     m_host.ResumeIdle();
@@ -311,7 +310,9 @@ void PrtSelectForm::startPrint() {
     const KioskSettings& settings = m_host.context().settings();
     const QString url = m_host.LocationURL();
     platform::BrowserPane* pane = m_host.mainPane();
-    QWidget* owner = m_host.parentWidget();
+    // The dialogs belong to this window: a window that the modal print window does not own
+    // would count as blocked by it and never get the helper's key.
+    QWidget* owner = this;
     QElapsedTimer startClock;
     startClock.start();
     // Without a time limit, the start's waits have a bound of their own.

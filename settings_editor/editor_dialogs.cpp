@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "settings_editor/editor_dialogs.h"
 
+#include "common/bgr_colour.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -64,11 +66,11 @@ QString QtEditorDialogs::pickFolder(QWidget* owner, const QString& title,
 
 std::optional<std::int32_t> QtEditorDialogs::pickColour(QWidget* owner, std::int32_t initial,
                                                         const QString& title) {
-    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor start = bgr::ToQColor(std::uint32_t(initial));
     const QColor chosen = QColorDialog::getColor(start, owner, title);
     if (!chosen.isValid())
         return std::nullopt;
-    return std::int32_t(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    return bgr::FromQColor(chosen);
 }
 
 void QtEditorDialogs::showFieldError(QWidget* owner, const FieldError& error) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The settings editor's key filters, corrections, colours and dependent fields.
+#include "common/bgr_colour.h"
 #include "settings_editor/editor_dialogs.h"
 #include "settings_editor/input_rules.h"
 #include "settings_editor/settings_form.h"
@@ -26,9 +27,6 @@ constexpr double kButtonWidthTwips = 2250;
 constexpr int kTwipsPerPixel = 15;
 const QColor kDisabledFieldColour(0xE0, 0xE0, 0xE0);
 
-QColor toQColor(std::int32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 void setBase(QWidget* w, const QColor& colour) {
     QPalette pal = w->palette();
@@ -133,7 +131,7 @@ void SettingsForm::setSwatch(int which, std::int32_t value) {
     m_swatch[which] = value;
     QLabel* label = m_lblColor[which];
     QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, toQColor(value));
+    pal.setColor(QPalette::Window, bgr::ToQColor(value));
     label->setPalette(pal);
     label->setProperty("colorValue", value);
 }

@@ -56,5 +56,5 @@ int main(int argc, char* argv[]) {
         }
         nap();
     }
-    return sincePress.isValid() ? 0 : 1;
+    return platform::ViewableWindowWithCaption(task.caption) || !sincePress.isValid() ? 1 : 0;
 }

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Lumikio: the full-screen kiosk browser.
-#include "input/popups/kiosk_popups.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/single_instance.h"
-#include "settings_editor/settings_editor.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,9 +26,7 @@ int main(int argc, char* argv[]) {
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
 
     const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
-    KioskForm form(QCoreApplication::applicationDirPath(), commandLine);
-    form.openSettingsEditor = [](KioskForm& kiosk) { return RunSettingsEditor(kiosk); };
-    KioskPopups popups(form);
+    KioskForm form(QCoreApplication::applicationDirPath(), commandLine, KioskServices::Program());
     QObject::connect(&form, &KioskForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!form.Load())
         return 0;

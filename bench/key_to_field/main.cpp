@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     }
     window.activateWindow();
     pane->inputWidget()->setFocus();
-    key_delivery::SetLastPageWindow(pane->inputWidget());
+    key_delivery::KeyDelivery delivery;
+    delivery.SetLastPageWindow(pane->inputWidget());
     evaluate(*pane, u"document.getElementById('f').focus()"_s);
 
     const QRect field(12, 12, 776, 56);
@@ -136,17 +137,17 @@ int main(int argc, char** argv) {
         {"Convert of 'watashinonamae' with Anthy", true, "WATASHINONAMAE", vk::Convert, 4},
     };
     for (const Series& series : allSeries) {
-        key_delivery::SetImeOpen(series.ime ? 0 : 1);
+        delivery.SetImeOpen(series.ime ? ime::OpenIme : ime::CloseIme);
         std::vector<double> ms;
         int lost = 0;
         for (int i = 0; i < strokes / series.share; ++i) {
             if (series.prefix || i % 12 == 0) {
                 // A fresh field so the text never scrolls (not timed).
-                key_delivery::SetImeOpen(1);
+                delivery.SetImeOpen(ime::CloseIme);
                 evaluate(*pane, u"document.getElementById('f').value = ''"_s);
-                key_delivery::SetImeOpen(series.ime ? 0 : 1);
+                delivery.SetImeOpen(series.ime ? ime::OpenIme : ime::CloseIme);
                 for (const char* p = series.prefix; p && *p; ++p)
-                    key_delivery::KeyStroke(*p);
+                    delivery.KeyStroke(*p);
                 waitFor([] { return false; }, 60);
             }
             const QImage before = view->grabFramebuffer().copy(field);
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
                             : series.ime    ? "AIUEO"[i % 5]
                                             : 'A' + i % 26;
             const qint64 start = clock.nsecsElapsed();
-            key_delivery::KeyStroke(key);
+            delivery.KeyStroke(key);
             // Event-driven: after each drawn frame, look at the field once.
             QEventLoop loop;
             QTimer timeout;
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
                     series.name, ms.size(), percentile(ms, 0.5), percentile(ms, 0.9),
                     percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()), lost);
     }
-    key_delivery::SetImeOpen(1);
+    delivery.SetImeOpen(ime::CloseIme);
     std::printf("frames drawn: %d\n", frames);
     return 0;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fade_window.h"
 
-#include "kiosk/window/kiosk_module.h"
+#include "common/kiosk_module.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "telop/tick.h"
+#include "common/tick.h"
 
 #include <functional>
 #include <vector>

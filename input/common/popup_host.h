@@ -31,7 +31,8 @@ public:
 
     // The page's focused field (the touch keyboard's side).
     virtual void sendToPage(const pad::Strokes& strokes) = 0;
-    // 0 opens the page's input method, 1 closes it; other states change nothing.
+    // ime::OpenIme opens the page's input method, ime::CloseIme closes it; other values change
+    // nothing.
     virtual void setImeOpen(int state) = 0;
     // Gives the focus back to the field touched last and, on closing, takes its caret away.
     virtual void returnFocusToPage() = 0;

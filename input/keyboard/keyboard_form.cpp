@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "keyboard_form.h"
 
+#include "common/bgr_colour.h"
 #include "input/common/fade_window.h"
 #include "input/common/pad_key.h"
 #include "input/common/popup_host.h"
+#include "input/input_method.h"
 #include "input/keyboard/key_tables.h"
 #include "input/keyboard/keyboard_layout.h"
-#include "kiosk/window/kiosk_module.h"
+#include "common/kiosk_module.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,11 +18,7 @@
 namespace {
 constexpr int KindSmall = 0;
 constexpr int KindLarge = 19;
-constexpr int None = 99;
 
-QColor fromColorValue(std::int32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 bool isPageButton(int i) {
     return i >= keyboard::PageButton2 && i <= keyboard::PageButton6;
@@ -121,7 +119,7 @@ void KeyboardForm::Open() {
     move(kiosk.left(), design::ToPixels(top));
 
     QPalette pal = m_shape1->palette();
-    pal.setColor(QPalette::WindowText, fromColorValue(m_host.borderColor()));
+    pal.setColor(QPalette::WindowText, bgr::ToQColor(m_host.borderColor()));
     m_shape1->setPalette(pal);
 
     m_keyboardPage = 0;
@@ -137,7 +135,7 @@ void KeyboardForm::Open() {
                       [this] { return m_closeRequested; });
     applyOpacity(opacity);
 
-    m_host.setImeOpen(0);
+    m_host.setImeOpen(ime::OpenIme);
     m_host.returnFocusToPage();
     m_opening = false;
     emit opened();
@@ -159,7 +157,7 @@ void KeyboardForm::Close() {
     applyOpacity(0);
     QCoreApplication::processEvents();
 
-    m_host.setImeOpen(1);
+    m_host.setImeOpen(ime::CloseIme);
     m_host.destroyCaret();
     m_keyboardOpen = false;
     m_host.resumeIdle();
@@ -192,9 +190,9 @@ void KeyboardForm::SwitchPage(int page) {
         return;
     const keyboard::ImeChange ime = keyboard::ImeChangeForPage(m_keyboardPage, page);
     if (ime.close)
-        m_host.setImeOpen(1);
+        m_host.setImeOpen(ime::CloseIme);
     if (ime.open)
-        m_host.setImeOpen(0);
+        m_host.setImeOpen(ime::OpenIme);
     const SkinLists& s = m_host.skins();
     for (int c = 1; c <= keyboard::ColumnCount; ++c)
         for (int r = 0; r < keyboard::RowCount; ++r)
@@ -287,6 +285,6 @@ void KeyboardForm::restorePressed() {
     } else if (m_pressedKind == KindSmall) {
         m_imgBtnSS[m_pressedIndex]->setPicture(s.kbdilBtnSS.at(m_pressedIndex + 1));
     }
-    m_pressedKind = None;
-    m_pressedIndex = None;
+    m_pressedKind = NonePressed;
+    m_pressedIndex = NonePressed;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "kiosk/layout/design.h"
+#include "common/design.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -70,6 +70,8 @@ private:
     bool m_closing = false;
     bool m_closeRequested = false;
     int m_keyboardPage = 2;
-    int m_pressedKind = 99;
-    int m_pressedIndex = 99;
+    // The key showing its pressed picture; NonePressed when none does.
+    static constexpr int NonePressed = 99;
+    int m_pressedKind = NonePressed;
+    int m_pressedIndex = NonePressed;
 };

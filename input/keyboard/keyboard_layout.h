@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "kiosk/layout/design.h"
+#include "common/design.h"
 
 // Where the keyboard's controls sit (design twips) and where the window goes on the screen.
 namespace keyboard {

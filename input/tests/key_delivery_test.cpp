@@ -57,19 +57,20 @@ protected:
         field.setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), &field);
-        key_delivery::SetConverter(std::make_unique<FakeConverter>());
-        key_delivery::SetLastPageWindow(&field);
+        delivery.SetConverter(std::make_unique<FakeConverter>());
+        delivery.SetLastPageWindow(&field);
         field.installEventFilter(&recorder);
     }
     void TearDown() override {
-        key_delivery::SetImeOpen(1);
-        key_delivery::SetLastPageWindow(nullptr);
+        delivery.SetImeOpen(1);
+        delivery.SetLastPageWindow(nullptr);
     }
     void type(const char* letters) {
         for (const char* p = letters; *p; ++p)
-            key_delivery::KeyStroke(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p);
+            delivery.KeyStroke(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p);
     }
 
+    key_delivery::KeyDelivery delivery;
     QWidget window;
     QLineEdit field;
     QLineEdit other;
@@ -77,7 +78,7 @@ protected:
 };
 
 TEST_F(KeyDelivery, ShiftedStrokeIsShiftDownKeyDownKeyUpShiftUp) {
-    key_delivery::KeyStroke(vk::Oem6, true);
+    delivery.KeyStroke(vk::Oem6, true);
     ASSERT_EQ(recorder.seen.size(), 4u);
     EXPECT_EQ(recorder.seen[0].key, Qt::Key_Shift);
     EXPECT_EQ(recorder.seen[0].type, QEvent::KeyPress);
@@ -98,7 +99,7 @@ TEST_F(KeyDelivery, PageFiveSymbolsTypeTheirCharacters) {
         {vk::Oem5, false},     {vk::Oem3, false},    {vk::Oem7, true}, {vk::Oem102, true},
         {vk::Multiply, false}, {'7', false}};
     for (auto [code, shift] : strokes)
-        key_delivery::KeyStroke(code, shift);
+        delivery.KeyStroke(code, shift);
     EXPECT_EQ(field.text(), u"};!?\\@~_*7"_s);
 }
 
@@ -111,74 +112,74 @@ TEST_F(KeyDelivery, StrokesFollowTheFocus) {
 }
 
 TEST_F(KeyDelivery, UnknownCodeSendsNothing) {
-    key_delivery::KeyStroke(0x5B);
-    key_delivery::KeyStroke(-7);
+    delivery.KeyStroke(0x5B);
+    delivery.KeyStroke(-7);
     EXPECT_TRUE(recorder.seen.empty());
 }
 
 TEST_F(KeyDelivery, OpenInputMethodComposesIntoThePage) {
-    key_delivery::SetImeOpen(0);
-    ASSERT_TRUE(key_delivery::ImeOpen());
+    delivery.SetImeOpen(0);
+    ASSERT_TRUE(delivery.ImeOpen());
     type("ka");
-    EXPECT_EQ(key_delivery::ImePreedit(), u"か"_s);
+    EXPECT_EQ(delivery.ImePreedit(), u"か"_s);
     EXPECT_TRUE(field.text().isEmpty()) << "pending text is not committed yet";
     EXPECT_TRUE(recorder.seen.empty()) << "the input method took the letters";
-    key_delivery::KeyStroke(vk::Return);
+    delivery.KeyStroke(vk::Return);
     EXPECT_EQ(field.text(), u"か"_s);
     EXPECT_TRUE(recorder.seen.empty()) << "the committing Enter must not reach the page";
 }
 
 TEST_F(KeyDelivery, ConvertThenEnterCommitsTheCandidate) {
-    key_delivery::SetImeOpen(0);
+    delivery.SetImeOpen(0);
     type("kanji");
-    key_delivery::KeyStroke(vk::Convert);
-    key_delivery::KeyStroke(vk::Convert);
-    key_delivery::KeyStroke(vk::Return);
+    delivery.KeyStroke(vk::Convert);
+    delivery.KeyStroke(vk::Convert);
+    delivery.KeyStroke(vk::Return);
     EXPECT_EQ(field.text(), u"漢字"_s);
 }
 
 TEST_F(KeyDelivery, ClosingCommitsAndLettersTypeAsLetters) {
-    key_delivery::SetImeOpen(0);
+    delivery.SetImeOpen(0);
     type("ne");
-    key_delivery::SetImeOpen(1);
-    EXPECT_FALSE(key_delivery::ImeOpen());
+    delivery.SetImeOpen(1);
+    EXPECT_FALSE(delivery.ImeOpen());
     EXPECT_EQ(field.text(), u"ね"_s);
     type("ka");
     EXPECT_EQ(field.text(), u"ねka"_s);
 }
 
 TEST_F(KeyDelivery, OtherStatesChangeNothing) {
-    key_delivery::SetImeOpen(0);
-    key_delivery::SetImeOpen(2);
-    key_delivery::SetImeOpen(-1);
-    EXPECT_TRUE(key_delivery::ImeOpen());
+    delivery.SetImeOpen(0);
+    delivery.SetImeOpen(2);
+    delivery.SetImeOpen(-1);
+    EXPECT_TRUE(delivery.ImeOpen());
 }
 
 TEST_F(KeyDelivery, WithoutATouchedPageTheInputMethodStaysClosed) {
-    key_delivery::SetLastPageWindow(nullptr);
-    key_delivery::SetImeOpen(0);
-    EXPECT_FALSE(key_delivery::ImeOpen());
+    delivery.SetLastPageWindow(nullptr);
+    delivery.SetImeOpen(0);
+    EXPECT_FALSE(delivery.ImeOpen());
     type("ka");
     EXPECT_EQ(field.text(), u"ka"_s);
 }
 
 TEST_F(KeyDelivery, InputMethodOfThePageLeavesOtherTextBoxesPlain) {
-    key_delivery::SetImeOpen(0);
+    delivery.SetImeOpen(0);
     other.setFocus();
     QApplication::processEvents();
     type("ka");
     EXPECT_EQ(other.text(), u"ka"_s);
-    EXPECT_TRUE(key_delivery::ImePreedit().isEmpty());
+    EXPECT_TRUE(delivery.ImePreedit().isEmpty());
 }
 
 TEST_F(KeyDelivery, CommitPendingKeepsTheInputMethodOpen) {
-    key_delivery::SetImeOpen(0);
+    delivery.SetImeOpen(0);
     type("sa");
-    key_delivery::CommitPending();
+    delivery.CommitPending();
     EXPECT_EQ(field.text(), u"さ"_s);
-    EXPECT_TRUE(key_delivery::ImeOpen());
+    EXPECT_TRUE(delivery.ImeOpen());
     type("i");
-    EXPECT_EQ(key_delivery::ImePreedit(), u"い"_s);
+    EXPECT_EQ(delivery.ImePreedit(), u"い"_s);
 }
 
 TEST_F(KeyDelivery, PageWidgetDestroyedWhileComposingIsSafe) {
@@ -186,24 +187,24 @@ TEST_F(KeyDelivery, PageWidgetDestroyedWhileComposingIsSafe) {
     window.layout()->addWidget(page);
     page->setFocus();
     QApplication::processEvents();
-    key_delivery::SetLastPageWindow(page);
-    key_delivery::SetImeOpen(0);
+    delivery.SetLastPageWindow(page);
+    delivery.SetImeOpen(0);
     type("ka");
     delete page;
-    EXPECT_EQ(key_delivery::LastPageWindow(), nullptr);
-    key_delivery::SetImeOpen(1);
+    EXPECT_EQ(delivery.LastPageWindow(), nullptr);
+    delivery.SetImeOpen(1);
     type("a");
-    key_delivery::ClickAtLastPress();
+    delivery.ClickAtLastPress();
 }
 
 TEST_F(KeyDelivery, ClickAtGivesTheFocusBack) {
     other.setFocus();
     QApplication::processEvents();
     const QPoint inField = field.mapToGlobal(QPoint(5, field.height() / 2));
-    key_delivery::SetLastPress(inField);
-    EXPECT_EQ(key_delivery::LastPressX(), inField.x());
-    EXPECT_EQ(key_delivery::LastPressY(), inField.y());
-    key_delivery::ClickAtLastPress();
+    delivery.SetLastPress(inField);
+    EXPECT_EQ(delivery.LastPressX(), inField.x());
+    EXPECT_EQ(delivery.LastPressY(), inField.y());
+    delivery.ClickAtLastPress();
     EXPECT_EQ(QApplication::focusWidget(), &field);
 }
 

@@ -44,16 +44,16 @@ protected:
         ASSERT_TRUE(load(*m_pane, page(u"form.html"_s, formPage)));
         ASSERT_TRUE(webtest::waitUntil([this] { return m_pane->inputWidget() != nullptr; }));
         m_pane->activateWindow();
-        key_delivery::SetConverter(platform::ime::CreateAnthyConverter());
-        key_delivery::SetLastPageWindow(m_pane->inputWidget());
+        delivery.SetConverter(platform::ime::CreateAnthyConverter());
+        delivery.SetLastPageWindow(m_pane->inputWidget());
         touch(QPoint(50, 30));
         ASSERT_TRUE(webtest::waitUntil([this] { return active() == u"a"_s; }));
     }
-    void TearDown() override { key_delivery::SetImeOpen(1); }
+    void TearDown() override { delivery.SetImeOpen(1); }
 
     // The visitor's touch: records the press as the page hook does, then clicks.
     void touch(const QPoint& at) {
-        key_delivery::SetLastPress(m_pane->inputWidget()->mapToGlobal(at));
+        delivery.SetLastPress(m_pane->inputWidget()->mapToGlobal(at));
         QTest::mouseClick(m_pane->inputWidget(), Qt::LeftButton, Qt::NoModifier, at);
     }
     QString active() { return evaluate(*m_pane, u"document.activeElement.id"_s).toString(); }
@@ -66,86 +66,87 @@ protected:
     }
     void type(const char* letters) {
         for (const char* p = letters; *p; ++p)
-            key_delivery::KeyStroke(*p);
+            delivery.KeyStroke(*p);
     }
 
+    key_delivery::KeyDelivery delivery;
     static inline QTemporaryDir* home = nullptr;
 };
 
 TEST_F(PageTyping, ClosedInputMethodTypesLettersAndSymbols) {
-    key_delivery::KeyStroke('H', true);
+    delivery.KeyStroke('H', true);
     type("I1");
     const std::pair<int, bool> symbols[] = {{vk::Oem6, true},   {vk::Oem5, false}, {vk::Oem7, true},
                                             {vk::Oem102, true}, {vk::Oem3, false}, {'2', true}};
     for (auto [code, shift] : symbols)
-        key_delivery::KeyStroke(code, shift);
+        delivery.KeyStroke(code, shift);
     EXPECT_TRUE(valueBecomes(u"Hi1}\\~_@\""_s)) << value().toStdString();
-    key_delivery::KeyStroke(vk::Back);
-    key_delivery::KeyStroke(vk::Left);
-    key_delivery::KeyStroke('X', true);
+    delivery.KeyStroke(vk::Back);
+    delivery.KeyStroke(vk::Left);
+    delivery.KeyStroke('X', true);
     EXPECT_TRUE(valueBecomes(u"Hi1}\\~_X@"_s)) << value().toStdString();
 }
 
 TEST_F(PageTyping, RomajiThenEnterCommitsHiragana) {
-    key_delivery::SetImeOpen(0);
+    delivery.SetImeOpen(0);
     type("KA");
     // The pending text is in the field while it composes.
     EXPECT_TRUE(valueBecomes(u"か"_s));
-    key_delivery::KeyStroke(vk::Return);
+    delivery.KeyStroke(vk::Return);
     EXPECT_TRUE(valueBecomes(u"か"_s));
-    EXPECT_TRUE(key_delivery::ImePreedit().isEmpty());
+    EXPECT_TRUE(delivery.ImePreedit().isEmpty());
     type("NI");
-    key_delivery::KeyStroke(vk::Return);
+    delivery.KeyStroke(vk::Return);
     EXPECT_TRUE(valueBecomes(u"かに"_s)) << value().toStdString();
 }
 
 TEST_F(PageTyping, F7MakesKatakana) {
-    key_delivery::SetImeOpen(0);
+    delivery.SetImeOpen(0);
     type("KA");
-    key_delivery::KeyStroke(vk::F7);
+    delivery.KeyStroke(vk::F7);
     EXPECT_TRUE(valueBecomes(u"カ"_s));
-    key_delivery::KeyStroke(vk::Return);
+    delivery.KeyStroke(vk::Return);
     type("SA");
-    key_delivery::KeyStroke(vk::Escape);
+    delivery.KeyStroke(vk::Escape);
     EXPECT_TRUE(valueBecomes(u"カ"_s)) << "Escape drops only the pending さ";
 }
 
 TEST_F(PageTyping, ConvertGivesKanjiAndStepsToTheNextCandidate) {
-    key_delivery::SetImeOpen(0);
+    delivery.SetImeOpen(0);
     type("KANNJI");
-    key_delivery::KeyStroke(vk::Convert);
+    delivery.KeyStroke(vk::Convert);
     const QRegularExpression kanji(u"^\\p{Han}"_s);
     ASSERT_TRUE(webtest::waitUntil([&] { return kanji.match(value()).hasMatch(); }, 5000))
         << value().toStdString();
     const QString first = value();
-    key_delivery::KeyStroke(vk::Convert);
+    delivery.KeyStroke(vk::Convert);
     ASSERT_TRUE(webtest::waitUntil([&] { return value() != first; }, 5000));
     const QString second = value();
     EXPECT_NE(second, u"かんじ"_s);
-    key_delivery::KeyStroke(vk::Return);
+    delivery.KeyStroke(vk::Return);
     EXPECT_TRUE(valueBecomes(second));
     EXPECT_TRUE(QStringList({first, second}).contains(u"漢字"_s))
         << first.toStdString() << " " << second.toStdString();
 }
 
 TEST_F(PageTyping, ClosingCommitsAndLettersAreLettersAgain) {
-    key_delivery::SetImeOpen(0);
+    delivery.SetImeOpen(0);
     type("NE");
-    key_delivery::SetImeOpen(1);
+    delivery.SetImeOpen(1);
     type("KO");
     EXPECT_TRUE(valueBecomes(u"ねko"_s)) << value().toStdString();
 }
 
 TEST_F(PageTyping, KatakanaPageKeysCommitOneByOne) {
-    key_delivery::SetImeOpen(0);
+    delivery.SetImeOpen(0);
     for (const char* key : {"KO", "HI", "-"}) {
         if (*key == '-')
-            key_delivery::KeyStroke(vk::Subtract);
+            delivery.KeyStroke(vk::Subtract);
         else
             type(key);
         if (*key != '-')
-            key_delivery::KeyStroke(vk::F7);
-        key_delivery::KeyStroke(vk::Return);
+            delivery.KeyStroke(vk::F7);
+        delivery.KeyStroke(vk::Return);
     }
     EXPECT_TRUE(valueBecomes(u"コヒー"_s)) << value().toStdString();
 }
@@ -160,7 +161,7 @@ TEST_F(PageTyping, SecondFieldTouchedTakesTheFollowingKeys) {
 }
 
 TEST_F(PageTyping, TabOnCloseMovesTheFocusToTheNextField) {
-    key_delivery::KeyStroke(vk::Tab);
+    delivery.KeyStroke(vk::Tab);
     EXPECT_TRUE(webtest::waitUntil([this] { return active() == u"b"_s; }));
 }
 
@@ -169,7 +170,7 @@ TEST_F(PageTyping, ClickAtLastPressGivesTheFieldTheFocusBack) {
     ASSERT_TRUE(webtest::waitUntil([this] { return active() == u"b"_s; }));
     evaluate(*m_pane, u"document.getElementById('a').focus()"_s);
     ASSERT_EQ(active(), u"a"_s);
-    key_delivery::ClickAtLastPress();
+    delivery.ClickAtLastPress();
     EXPECT_TRUE(webtest::waitUntil([this] { return active() == u"b"_s; }));
     type("Z");
     EXPECT_TRUE(valueBecomes(u"z"_s, "b"));

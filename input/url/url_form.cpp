@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "url_form.h"
 
+#include "common/bgr_colour.h"
 #include "input/common/fade_window.h"
 #include "input/common/key_sender.h"
 #include "input/common/pad_key.h"
 #include "input/common/popup_host.h"
 #include "input/keyboard/keyboard_layout.h"
 #include "input/url/url_pad.h"
-#include "kiosk/window/kiosk_module.h"
+#include "common/kiosk_module.h"
 #include "platform/file_lookup.h"
 
 #include <QCoreApplication>
@@ -16,12 +17,6 @@
 #include <QTimer>
 
 #include <cmath>
-
-namespace {
-QColor fromColorValue(std::int32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-} // namespace
 
 void UrlTextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
@@ -168,7 +163,7 @@ void UrlForm::Open() {
     m_capitalLetters = false;
     showPictures();
     QPalette pal = m_shape2->palette();
-    pal.setColor(QPalette::WindowText, fromColorValue(m_host.borderColor()));
+    pal.setColor(QPalette::WindowText, bgr::ToQColor(m_host.borderColor()));
     m_shape2->setPalette(pal);
     move(m_host.menuOnLeft() ? screenWidth - width() : 0, screenHeight - height());
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "input/common/pad_keys.h"
-#include "kiosk/layout/design.h"
+#include "common/design.h"
 
 #include <QString>
 

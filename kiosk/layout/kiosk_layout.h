@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "kiosk/layout/design.h"
+#include "common/design.h"
 
 #include <array>
 #include <cstdint>

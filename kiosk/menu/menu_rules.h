@@ -4,6 +4,9 @@
 // What the menu panel's buttons mean, apart from the widgets that show them.
 namespace menu {
 
+// Pictures of the logo: resting, or the loading animation.
+enum LogoState : int { RestingLogo = 1, LoadingLogo = 2 };
+
 // Picture states of a menu button.
 enum ButtonState : int { Normal = 0, Pressed = 1, Disabled = 2 };
 

@@ -2,6 +2,7 @@
 // A kiosk window on the real browser engine in this process, with recording hooks, for the
 // navigation guard's tests.
 #pragma once
+#include "kiosk/tests/fake_services.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/cp932.h"
 #include "platform/desktop/testing/recording_session_runner.h"
@@ -129,13 +130,20 @@ protected:
         test_support::InstallSettings(m_dir.path(),
                                       test_support::ShippedSettingsWith(dist, values));
 
-        m_form = std::make_unique<KioskForm>(m_dir.path(), QString());
-        m_form->sessionRunner = &m_session;
-        m_form->soundPlayer = [this](const QString& path) { m_sounds << path; };
-        m_form->startCall = [this](const QString& argument) { m_calls << argument; };
-        m_form->keyboardOpen = [this] { return m_keyboardOpen; };
-        m_form->openKeyboard = [this] { ++m_keyboardOpened; };
-        m_form->closeKeyboard = [this] { m_keyboardOpen = false; };
+        KioskServices services;
+        services.sessionRunner = &m_session;
+        services.playSound = [this](const QString& path) { m_sounds << path; };
+        kiosk_test::FakeCallTerminal call;
+        call.startCall = [this](const QString& argument) { m_calls << argument; };
+        services.videocall = kiosk_test::handOut<videocall::CallTerminal, kiosk_test::FakeCallTerminal,
+                                                 videocall::CallHost>(call);
+        kiosk_test::FakeTouchPads pads;
+        pads.keyboardOpen = [this] { return m_keyboardOpen; };
+        pads.openKeyboard = [this] { ++m_keyboardOpened; };
+        pads.closeKeyboard = [this] { m_keyboardOpen = false; };
+        services.touchPads =
+            kiosk_test::handOut<TouchPads, kiosk_test::FakeTouchPads, KioskForm>(pads);
+        m_form = std::make_unique<KioskForm>(m_dir.path(), QString(), std::move(services));
         const QString startPage = values.value(u"StartupURL "_s);
         ASSERT_TRUE(m_form->Load());
         ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == startPage && idle(); }));

@@ -14,9 +14,10 @@ namespace {
 
 struct Kiosk {
     explicit Kiosk(const QMap<QString, QString>& overrides = {}) : folder(overrides) {
-        form = std::make_unique<KioskForm>(folder.path(), QString());
+        KioskServices services;
+        services.startScreenSaver = [this] { ++screenSavers; };
+        form = std::make_unique<KioskForm>(folder.path(), QString(), std::move(services));
         QObject::connect(form.get(), &KioskForm::ended, form.get(), [this] { ended = true; });
-        form->startScreenSaver = [this] { ++screenSavers; };
         ok = form->Load() && waitUntil([&] { return loaded(QStringLiteral("start.htm")); }, 15000);
     }
     ~Kiosk() { form->close(); }

@@ -2,6 +2,7 @@
 // The kiosk window's menu panel in this process: pictures, actions, cursor pad and logo.
 #include "kiosk/menu/menu_rules.h"
 #include "kiosk/tests/menu_idle_fixture.h"
+#include "kiosk/tests/fake_services.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/web/browser_pane.h"
 
@@ -35,8 +36,10 @@ void tap(QWidget* w) {
 
 // The window after its start page has loaded.
 struct LoadedKiosk {
-    explicit LoadedKiosk(const QMap<QString, QString>& overrides = {}) : folder(overrides) {
-        form = std::make_unique<KioskForm>(folder.path(), QString());
+    explicit LoadedKiosk(const QMap<QString, QString>& overrides = {},
+                         KioskServices services = {})
+        : folder(overrides) {
+        form = std::make_unique<KioskForm>(folder.path(), QString(), std::move(services));
         ok = form->Load() && waitUntil(
                                  [&] {
                                      return form->mainPane()->LocationURL() ==
@@ -175,18 +178,30 @@ TEST(KioskMenu, TextSizeButtonCyclesThroughFiveSteps) {
 }
 
 TEST(KioskMenu, WindowButtonsCallTheirEntryPoints) {
-    LoadedKiosk k;
-    ASSERT_TRUE(k.ok);
     QStringList calls;
-    k.form->openUrlWindow = [&](KioskForm&) { calls << QStringLiteral("url"); };
-    k.form->openPrintWindow = [&](KioskForm& f) {
+    KioskForm* form = nullptr;
+    KioskServices services;
+    kiosk_test::FakeTouchPads pads;
+    pads.openUrlWindow = [&] { calls << QStringLiteral("url"); };
+    services.touchPads = kiosk_test::handOut<TouchPads, kiosk_test::FakeTouchPads, KioskForm>(pads);
+    kiosk_test::FakePrintService print;
+    print.openPrintWindow = [&] {
         // The log line is written before the print window opens.
-        calls << QStringLiteral("print ") + QString::number(f.idleCount());
+        calls << QStringLiteral("print ") + QString::number(form->idleCount());
     };
-    k.form->writeAccessLog = [&](const QString& text) { calls << text; };
-    k.form->callButtonAction = [&](KioskForm&, int which) {
-        calls << QStringLiteral("call %1").arg(which);
+    services.printing =
+        kiosk_test::handOut<printing::PrintService, kiosk_test::FakePrintService,
+                            printing::PrintHost>(print);
+    services.writeAccessLog = [&](const QString& text) { calls << text; };
+    kiosk_test::FakeCallTerminal call;
+    call.callButton = [&](videocall::CallButton which) {
+        calls << QStringLiteral("call %1").arg(int(which));
     };
+    services.videocall = kiosk_test::handOut<videocall::CallTerminal, kiosk_test::FakeCallTerminal,
+                                             videocall::CallHost>(call);
+    LoadedKiosk k({}, std::move(services));
+    ASSERT_TRUE(k.ok);
+    form = k.form.get();
     for (int i :
          {int(menu::UrlEntry), int(menu::Print), int(menu::CallStart), int(menu::CallEnd)}) {
         k.form->SetButtonPicture(i, menu::Normal);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kiosk/window/dead_end_form.h"
 
-#include "kiosk/window/kiosk_module.h"
+#include "common/kiosk_module.h"
 #include "platform/file_lookup.h"
 
 #include <QBitmap>

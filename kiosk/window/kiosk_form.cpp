@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "kiosk_form.h"
 
+#include "common/bgr_colour.h"
+#include "common/kiosk_module.h"
+#include "common/tick.h"
+#include "input/key_delivery.h"
 #include "input/keyboard/key_pictures.h"
-#include "kiosk/hooks/page_hook.h"
 #include "kiosk/settings/settings_file.h"
 #include "kiosk/skins/skin_loaders.h"
-#include "kiosk/window/kiosk_module.h"
+#include "kiosk/window/hooks/page_hook.h"
+#include "kiosk/window/kiosk_hosts.h"
 #include "kiosk/window/picture_button.h"
 #include "kiosk/window/status_bar_panel.h"
-#include "kiosk/window/telop_link.h"
+#include "kiosk/window/touch_pads.h"
 #include "kiosk/window/wait_form.h"
 #include "platform/desktop/double_click.h"
 #include "platform/web/browser_pane.h"
+#include "printing/print_service.h"
+#include "telop/control/telop_link.h"
 #include "telop/sound_path_file.h"
-#include "telop/tick.h"
+#include "videocall/call_terminal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,34 +32,42 @@
 #include <memory>
 
 namespace {
-constexpr int ButtonNormal = 0;
-constexpr int ButtonPressed = 1;
-constexpr int ButtonDisabled = 2;
-
-QColor fromColorValue(std::int32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 void setBackground(QWidget* w, std::int32_t bgr) {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, fromColorValue(bgr));
+    pal.setColor(QPalette::Window, bgr::ToQColor(bgr));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
 } // namespace
 
-KioskForm::KioskForm(const QString& programFolder, const QString& commandLine)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_programFolder(programFolder),
-      m_commandLine(commandLine) {
+KioskForm::KioskForm(const QString& programFolder, const QString& commandLine,
+                     KioskServices services)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_context(programFolder),
+      m_commandLine(commandLine), m_services(std::move(services)),
+      m_keyDelivery(std::make_unique<key_delivery::KeyDelivery>()),
+      m_printHost(std::make_unique<KioskPrintHost>(*this)),
+      m_callHost(std::make_unique<KioskCallHost>(*this)) {
     setWindowTitle(QStringLiteral("Lumikio"));
     createControls();
     m_tmrStatus.setInterval(500);
     connectMenu();
     connectIdle();
     connectNavigation();
+    if (m_services.touchPads)
+        m_touchPads = m_services.touchPads(*this);
+    if (m_services.printing)
+        m_printService = m_services.printing(*m_printHost);
+    if (m_services.videocall)
+        m_callTerminal = m_services.videocall(*m_callHost);
 }
 
-KioskForm::~KioskForm() = default;
+KioskForm::~KioskForm() {
+    // The subsystems use the window until they are gone.
+    m_callTerminal.reset();
+    m_printService.reset();
+    m_touchPads.reset();
+}
 
 bool KioskForm::maintenanceMode() const {
     return m_commandLine.contains(QStringLiteral("Setting"));
@@ -90,6 +104,9 @@ void KioskForm::createControls() {
     setBackground(m_lblBack, 0xFFFFFF);
     m_webBrowser1 = new platform::BrowserPane(m_lblBack);
     m_webBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    // PDF documents show in the pane so that they can be printed; the viewer's own save
+    // button is a download like any other and ends on the dead-end screen.
+    m_webBrowser1->setPdfViewerEnabled(true);
     m_webBrowser2 = new platform::BrowserPane(this);
     m_webBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
     m_webBrowser2->hide();
@@ -120,7 +137,8 @@ bool KioskForm::Load() {
 
     m_docSlot = 1;
     m_webBrowser2->Navigate(
-        QUrl::fromLocalFile(QDir(m_programFolder).filePath(QStringLiteral("html/blank.htm")))
+        QUrl::fromLocalFile(
+            QDir(m_context.programFolder()).filePath(QStringLiteral("html/blank.htm")))
             .toString());
     m_webBrowser1->move(0, 0);
 
@@ -129,7 +147,7 @@ bool KioskForm::Load() {
         m_savedDoubleClickTime = 500;
     platform::SetDoubleClickTime(1);
 
-    m_settings.DisContents = QStringList{QString()};
+    m_context.settings().DisContents = QStringList{QString()};
 
     m_wait = new WaitForm(QRgb(0x000000), this);
     m_wait->open();
@@ -139,10 +157,10 @@ bool KioskForm::Load() {
         return false;
 
     // The start page plays no page sound.
-    const QString pageSound = m_settings.MediaPaths[media_path::HPClickSnd];
-    m_settings.MediaPaths[media_path::HPClickSnd].clear();
+    const QString pageSound = m_context.settings().MediaPaths[media_path::HPClickSnd];
+    m_context.settings().MediaPaths[media_path::HPClickSnd].clear();
     m_statusTicks = 0;
-    m_pressedButton = 99;
+    m_pressedButton = menu::NonePressed;
 
     m_statusBar1->setProgressPanelWidth(design::ToPixels(design::ProgressPanelWidth));
     m_progressBar1->hide();
@@ -158,8 +176,8 @@ bool KioskForm::Load() {
                 design::ToPixels(kiosk_module::ScreenHeight()));
     showFullScreen();
     ApplyTextSize();
-    NavigateSpecial(m_settings.StartupURL);
-    m_settings.MediaPaths[media_path::HPClickSnd] = pageSound;
+    NavigateSpecial(m_context.settings().StartupURL);
+    m_context.settings().MediaPaths[media_path::HPClickSnd] = pageSound;
 
     tick::StartTick();
     m_startupPending = false;
@@ -178,7 +196,7 @@ void KioskForm::startTelopAfterStartPage() {
         if (*started || m_shutdownDone)
             return;
         *started = true;
-        telop_link::StartTelopIfMissing(m_programFolder);
+        telop_link::StartTelopIfMissing(m_context.programFolder());
     };
     connect(
         m_webBrowser1, &platform::BrowserPane::DocumentComplete, this,
@@ -188,18 +206,20 @@ void KioskForm::startTelopAfterStartPage() {
 
 bool KioskForm::InitKioskWindow() {
     QCoreApplication::processEvents();
-    m_telopSoundPath = telop::ReadSoundPath(m_programFolder);
-    ReadTerminalParameters(m_programFolder, m_terminal);
+    m_telopSoundPath = telop::ReadSoundPath(m_context.programFolder());
+    ReadTerminalParameters(m_context.programFolder(), m_terminal);
 
     settings::ReadHooks hooks;
-    hooks.skinPathRead = [this](int index) { skins::LoadSkin(index, m_skins, m_settings); };
+    hooks.skinPathRead = [this](int index) {
+        skins::LoadSkin(index, m_context.skins(), m_context.settings());
+    };
     hooks.pumpEvents = [] { QCoreApplication::processEvents(); };
     const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath};
-    const QString path = settings::ReadSettingsPath(m_programFolder);
-    if (!settings::ReadSettings(path, m_settings, hooks, context)) {
-        if (m_commandLine.trimmed() == QStringLiteral("Setting") && openSettingsEditor) {
+    const QString path = settings::ReadSettingsPath(m_context.programFolder());
+    if (!settings::ReadSettings(path, m_context.settings(), hooks, context)) {
+        if (m_commandLine.trimmed() == QStringLiteral("Setting") && m_services.settingsEditor) {
             m_wait->close();
-            openSettingsEditor(*this);
+            m_services.settingsEditor(*this);
         } else {
             showStartupError();
         }
@@ -207,7 +227,7 @@ bool KioskForm::InitKioskWindow() {
         return false;
     }
 
-    keyboard::BuildKeyPictures(m_skins, m_programFolder);
+    keyboard::BuildKeyPictures(m_context.skins(), m_context.programFolder());
     applyLayout();
     return true;
 }
@@ -223,25 +243,26 @@ void KioskForm::showStartupError() {
 }
 
 QImage KioskForm::menuPicture(int button, int state) const {
-    const PictureList& list = state == ButtonPressed    ? m_skins.ilOn
-                              : state == ButtonDisabled ? m_skins.ilDEnb
-                                                        : m_skins.ilEnb;
+    const PictureList& list = state == menu::Pressed    ? m_context.skins().ilOn
+                              : state == menu::Disabled ? m_context.skins().ilDEnb
+                                                        : m_context.skins().ilEnb;
     return list.at(button + 1);
 }
 
 void KioskForm::applyLayout() {
     kiosk_layout::Input in;
-    in.buttonScale = m_settings.ButtonScale;
-    in.logoView = m_settings.LogoView != 0;
-    in.menuPosition = m_settings.MenuPosition;
-    in.buttonShown = m_settings.Button;
+    in.buttonScale = m_context.settings().ButtonScale;
+    in.logoView = m_context.settings().LogoView != 0;
+    in.menuPosition = m_context.settings().MenuPosition;
+    in.buttonShown = m_context.settings().Button;
     in.screen = {kiosk_module::WorkAreaWidth(), kiosk_module::ScreenWidth(),
                  kiosk_module::ScreenHeight()};
     m_layout = kiosk_layout::Compute(in);
     const kiosk_layout::Layout& l = m_layout;
 
     m_imgLogo->setVisible(l.logoVisible);
-    m_imgLogo->setPicture(m_skins.logo.isNull() ? m_skins.ilLogoErr.at(1) : m_skins.logo);
+    m_imgLogo->setPicture(m_context.skins().logo.isNull() ? m_context.skins().ilLogoErr.at(1)
+                                                          : m_context.skins().logo);
     m_imgLogo->setGeometry(design::ToPixels(l.logo));
 
     for (int i = 0; i < design::MenuButtonCount; ++i) {
@@ -249,17 +270,17 @@ void KioskForm::applyLayout() {
         m_imgBtn[i]->setVisible(l.buttonVisible[i]);
         // Disabled until the browser reports a loaded page.
         if (i <= 13) {
-            m_imgBtn[i]->setPicture(menuPicture(i, ButtonDisabled));
+            m_imgBtn[i]->setPicture(menuPicture(i, menu::Disabled));
             m_imgBtn[i]->setEnabled(false);
         }
     }
     for (int i = 0; i < 4; ++i) {
-        m_imgCur[i]->setPicture(m_skins.ilCur.at(i + 1));
+        m_imgCur[i]->setPicture(m_context.skins().ilCur.at(i + 1));
         m_imgCur[i]->setGeometry(design::ToPixels(l.cursor[i]));
     }
 
-    setBackground(this, m_settings.BackColor);
-    setBackground(m_frmPallet, m_settings.BackColor);
+    setBackground(this, m_context.settings().BackColor);
+    setBackground(m_frmPallet, m_context.settings().BackColor);
 
     m_browserHeight = design::ToPixels(l.pane.height);
     m_browserWidth = design::ToPixels(l.pane.width);
@@ -273,7 +294,7 @@ void KioskForm::applyLayout() {
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
 
     applyHelpLabels();
-    SetMenuPosition(m_settings.MenuPosition);
+    SetMenuPosition(m_context.settings().MenuPosition);
 }
 
 void KioskForm::applyHelpLabels() {
@@ -306,7 +327,7 @@ void KioskForm::SetMenuPosition(int code) {
 
 void KioskForm::ApplyTextSize() {
     // The engine knows steps 0..4 only; any other stored size would be refused for ever.
-    const int step = qBound(0, m_settings.FontSize, 4);
+    const int step = qBound(0, m_context.settings().FontSize, 4);
     for (int attempt = 0; attempt < 50 && !m_webBrowser1->ExecZoom(step); ++attempt)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -330,10 +351,10 @@ void KioskForm::cmdSettingClick() {
     ResetIdle();
     // The operator types into the editor with a real keyboard.
     if (m_pageHook)
-        m_pageHook->setKeyMode(0);
-    const bool saved = openSettingsEditor && openSettingsEditor(*this);
+        m_pageHook->setKeyMode(PageHook::PassKeys);
+    const bool saved = m_services.settingsEditor && m_services.settingsEditor(*this);
     if (m_pageHook)
-        m_pageHook->setKeyMode(2);
+        m_pageHook->setKeyMode(PageHook::TakeKeys);
     if (saved) {
         m_wait->open();
         const bool ok = InitKioskWindow();

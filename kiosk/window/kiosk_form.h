@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "kiosk/context/kiosk_context.h"
 #include "kiosk/guard/page_command.h"
 #include "kiosk/layout/kiosk_layout.h"
-#include "kiosk/settings/kiosk_settings.h"
-#include "kiosk/skins/skin_lists.h"
+#include "kiosk/menu/menu_rules.h"
+#include "kiosk/window/kiosk_services.h"
 #include "kiosk/window/navigation_state.h"
 #include "videocall/terminal_parameters.h"
 
@@ -12,8 +13,10 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
+#include <memory>
 
+class KioskCallHost;
+class KioskPrintHost;
 class PageHook;
 class PictureButton;
 class QLabel;
@@ -21,9 +24,11 @@ class QProgressBar;
 class QPushButton;
 class StatusBarPanel;
 class WaitForm;
+namespace key_delivery {
+class KeyDelivery;
+}
 namespace platform {
 class BrowserPane;
-class SessionCommandRunner;
 struct PageClick;
 } // namespace platform
 
@@ -32,7 +37,9 @@ struct PageClick;
 class KioskForm : public QWidget {
     Q_OBJECT
 public:
-    KioskForm(const QString& programFolder, const QString& commandLine);
+    // services: the subsystems and facilities the window uses (kiosk_services.h).
+    KioskForm(const QString& programFolder, const QString& commandLine,
+              KioskServices services = {});
     ~KioskForm() override;
 
     // The start-up sequence. False when the program must end (settings unusable).
@@ -48,14 +55,15 @@ public:
     void SwitchPageHooksOn();
     PageHook* pageHook() const { return m_pageHook; }
 
-    // Opens the operator's settings editor modally; returns true when it saved.
-    std::function<bool(KioskForm&)> openSettingsEditor;
-
-    const KioskSettings& settings() const { return m_settings; }
-    KioskSettings& settings() { return m_settings; }
-    const SkinLists& skins() const { return m_skins; }
+    // Settings, pictures and program folder of the run, which the subsystems read.
+    const KioskContext& context() const { return m_context; }
+    const KioskSettings& settings() const { return m_context.settings(); }
+    KioskSettings& settings() { return m_context.settings(); }
+    const SkinLists& skins() const { return m_context.skins(); }
     const kiosk_layout::Layout& layout() const { return m_layout; }
-    const QString& programFolder() const { return m_programFolder; }
+    const QString& programFolder() const { return m_context.programFolder(); }
+    // Key strokes and the input method for the page, lent to the page hook and the pads.
+    key_delivery::KeyDelivery& keyDelivery() const { return *m_keyDelivery; }
     bool maintenanceMode() const;
     platform::BrowserPane* mainPane() const { return m_webBrowser1; }
     bool startupPending() const { return m_startupPending; }
@@ -73,11 +81,6 @@ public:
     bool logNextNavigation() const { return m_logNextNavigation; }
     bool suppressPageSound() const { return m_suppressPageSound; }
     void setSuppressPageSound(bool on) { m_suppressPageSound = on; }
-    // Windows the menu opens, filled in by their owners; an empty hook does nothing.
-    std::function<void(KioskForm&)> openUrlWindow;         // clears and shows it without waiting
-    std::function<void(KioskForm&)> openPrintWindow;       // modal
-    std::function<void(KioskForm&, int)> callButtonAction; // 0 call, 1 end call
-    std::function<void(const QString&)> writeAccessLog;
 
     // Idle time-out and loading indicators (kiosk_form_idle.cpp).
     void ResetIdle();
@@ -86,11 +89,9 @@ public:
     void ResumeIdle();
     int idleCount() const { return m_idleCount; }
     bool idleClockRunning() const { return m_tmrLimit.isActive(); }
-    // 1 the resting logo, 2 the loading animation.
+    // menu::RestingLogo or menu::LoadingLogo.
     void SetLogoPicture(int state);
     int logoFrame() const { return m_logoFrame; }
-    // Starts the screen saver for time-out action 3; tests replace it.
-    std::function<void()> startScreenSaver;
 
     // Navigation guard, error page and access log (kiosk_form_navigation.cpp,
     // kiosk_form_browser_state.cpp, kiosk_form_pages.cpp).
@@ -98,17 +99,6 @@ public:
     void WriteErrorPage(const QString& failedAddress);
     bool deadEndShowing() const;
     platform::BrowserPane* newWindowPane() const { return m_webBrowser2; }
-    // Served by later parts of the kiosk; an empty hook does nothing. startCall gets the
-    // argument of "EVENT:CALL" (the station to call); the keyboard hooks open, close and
-    // report the on-screen keyboard for page fields.
-    std::function<void(const QString& argument)> startCall;
-    std::function<bool()> keyboardOpen;
-    std::function<void()> openKeyboard;
-    std::function<void()> closeKeyboard;
-    // Session commands (SHUTDOWN, LOGOFF, REBOOT); null means the login manager.
-    platform::SessionCommandRunner* sessionRunner = nullptr;
-    // Plays page, dead-end and page-command sounds; empty means the sound device.
-    std::function<void(const QString& path)> soundPlayer;
 
 signals:
     // The shutdown sequence has run; the program ends.
@@ -160,10 +150,9 @@ private:
     void cmdTermClick();
     QImage menuPicture(int button, int state) const;
 
-    QString m_programFolder;
+    KioskContext m_context;
     QString m_commandLine;
-    KioskSettings m_settings;
-    SkinLists m_skins;
+    KioskServices m_services;
     TerminalParameters m_terminal;
     QString m_telopSoundPath;
     kiosk_layout::Layout m_layout;
@@ -192,7 +181,7 @@ private:
     // Window state.
     bool m_startupPending = false;
     int m_docSlot = 1;
-    int m_pressedButton = 99;
+    int m_pressedButton = menu::NonePressed;
     bool m_logNextNavigation = false;
     bool m_suppressPageSound = false;
     int m_browserHeight = 0;
@@ -206,4 +195,12 @@ private:
     bool m_statusSliding = false;
     bool m_shutdownDone = false;
     PageHook* m_pageHook = nullptr;
+
+    // What the window owns and lends: key delivery, then the subsystems it composes.
+    std::unique_ptr<key_delivery::KeyDelivery> m_keyDelivery;
+    std::unique_ptr<KioskPrintHost> m_printHost;
+    std::unique_ptr<KioskCallHost> m_callHost;
+    std::unique_ptr<TouchPads> m_touchPads;
+    std::unique_ptr<printing::PrintService> m_printService;
+    std::unique_ptr<videocall::CallTerminal> m_callTerminal;
 };

@@ -5,6 +5,7 @@
 #include "kiosk/menu/menu_rules.h"
 #include "kiosk/window/kiosk_form.h"
 #include "kiosk/window/status_bar_panel.h"
+#include "kiosk/window/touch_pads.h"
 #include "platform/web/browser_pane.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ void KioskForm::webBrowser1DocumentComplete(const QString& url) {
     m_docSlot = m_docSlot % 10 + 1;
     fitPaneToFrame();
     if (!m_startupPending &&
-        guard::IsBlankPage(url, QDir(m_programFolder).filePath(u"html/blank.htm"_s)))
+        guard::IsBlankPage(url, QDir(m_context.programFolder()).filePath(u"html/blank.htm"_s)))
         m_webBrowser1->GoForward();
 }
 
@@ -54,17 +55,17 @@ void KioskForm::webBrowser1DownloadBegin() {
     m_progressBar1->show();
     m_statusBar1->raise();
     m_progressBar1->raise();
-    SetLogoPicture(2);
+    SetLogoPicture(menu::LoadingLogo);
     SetButtonPicture(stopButton, menu::Normal);
     for (int i = firstPageButton; i <= lastPageButton; ++i)
         SetButtonPicture(i, menu::Disabled);
-    if (keyboardOpen && keyboardOpen() && closeKeyboard)
-        closeKeyboard();
+    if (m_touchPads && m_touchPads->KeyboardOpen())
+        m_touchPads->CloseKeyboard();
 }
 
 void KioskForm::webBrowser1DownloadComplete() {
     m_nav.loading = false;
-    SetLogoPicture(1);
+    SetLogoPicture(menu::RestingLogo);
     SetButtonPicture(stopButton, menu::Disabled);
     for (int i = firstPageButton; i <= lastPageButton; ++i)
         SetButtonPicture(i, menu::Normal);
@@ -107,8 +108,6 @@ void KioskForm::OpenKeyboardForField(const platform::PageClick& click) {
         return;
     if (type != u"TEXT"_s && type != u"TEXTAREA"_s)
         return;
-    if (keyboardOpen && keyboardOpen())
-        return;
-    if (openKeyboard)
-        openKeyboard();
+    if (m_touchPads && !m_touchPads->KeyboardOpen())
+        m_touchPads->OpenKeyboard();
 }

@@ -3,7 +3,7 @@
 // does before the page sees it.
 #include "kiosk_form.h"
 
-#include "kiosk/hooks/page_hook.h"
+#include "kiosk/window/hooks/page_hook.h"
 #include "platform/web/browser_pane.h"
 
 void KioskForm::SwitchPageHooksOn() {
@@ -15,18 +15,18 @@ void KioskForm::SwitchPageHooksOn() {
             m_logNextNavigation = true;
             m_suppressPageSound = false;
         };
-        actions.rightClickAllowed = [this] { return m_settings.RightClickAllowed != 0; };
+        actions.rightClickAllowed = [this] { return m_context.settings().RightClickAllowed != 0; };
         actions.help = [this] {
             // No help page configured: F1 does nothing rather than load an empty address
             // (and leaves the next page's sound alone).
-            if (m_settings.HelpURL.isEmpty())
+            if (m_context.settings().HelpURL.isEmpty())
                 return;
             m_suppressPageSound = true;
-            NavigateSpecial(m_settings.HelpURL);
+            NavigateSpecial(m_context.settings().HelpURL);
         };
         actions.exit = [this] { cmdTermClick(); };
-        m_pageHook = new PageHook(m_webBrowser1, std::move(actions), this);
+        m_pageHook = new PageHook(m_webBrowser1, *m_keyDelivery, std::move(actions), this);
     }
-    m_webBrowser1->setContextMenuAllowed(m_settings.RightClickAllowed != 0);
+    m_webBrowser1->setContextMenuAllowed(m_context.settings().RightClickAllowed != 0);
     m_pageHook->setOn(true);
 }

@@ -3,13 +3,13 @@
 #include "kiosk_form.h"
 
 #include "kiosk/idle/idle_rules.h"
-#include "kiosk/layout/design.h"
+#include "common/design.h"
 #include "kiosk/system/program_launch.h"
 #include "kiosk/system/system_commands.h"
 #include "kiosk/window/picture_button.h"
 #include "kiosk/window/status_bar_panel.h"
 #include "platform/web/browser_pane.h"
-#include "telop/tick.h"
+#include "common/tick.h"
 
 #include <QProgressBar>
 
@@ -19,7 +19,6 @@ void KioskForm::connectIdle() {
     connect(&m_tmrLimit, &QTimer::timeout, this, &KioskForm::idleTick);
     connect(&m_tmrCycle, &QTimer::timeout, this, &KioskForm::logoCycleTick);
     connect(&m_tmrStatus, &QTimer::timeout, this, &KioskForm::statusTick);
-    startScreenSaver = [] { kiosk_system::StartScreenSaver(); };
 }
 
 void KioskForm::ResetIdle() {
@@ -39,17 +38,17 @@ void KioskForm::ResumeIdle() {
 void KioskForm::idleTick() {
     if (m_shutdownDone)
         return;
-    const idle::TickOutcome outcome = idle::Tick(m_idleCount, m_settings.LimitSec);
+    const idle::TickOutcome outcome = idle::Tick(m_idleCount, m_context.settings().LimitSec);
     m_idleCount = outcome.count;
     if (outcome.expired)
         runTimeOutAction();
 }
 
 void KioskForm::runTimeOutAction() {
-    switch (idle::ActionFor(m_settings.TimeOut)) {
+    switch (idle::ActionFor(m_context.settings().TimeOut)) {
     case idle::TimeOutAction::Home:
         // A plain navigation: the count stays suspended until the new page's events reset it.
-        m_webBrowser1->Navigate(m_settings.HomeURL);
+        m_webBrowser1->Navigate(m_context.settings().HomeURL);
         break;
     case idle::TimeOutAction::End:
         m_tmrLimit.stop();
@@ -57,13 +56,15 @@ void KioskForm::runTimeOutAction() {
         break;
     case idle::TimeOutAction::EndAfterProgram:
         m_tmrLimit.stop();
-        kiosk_system::OpenWithShell(m_settings.MediaPaths[media_path::TimeOutExec].trimmed());
+        kiosk_system::OpenWithShell(m_context.settings().MediaPaths[media_path::TimeOutExec].trimmed());
         close();
         break;
     case idle::TimeOutAction::EndAfterScreenSaver:
         m_tmrLimit.stop();
-        if (startScreenSaver)
-            startScreenSaver();
+        if (m_services.startScreenSaver)
+            m_services.startScreenSaver();
+        else
+            kiosk_system::StartScreenSaver();
         close();
         break;
     case idle::TimeOutAction::Nothing:
@@ -73,24 +74,24 @@ void KioskForm::runTimeOutAction() {
 
 void KioskForm::SetLogoPicture(int state) {
     m_tmrCycle.stop();
-    const QImage replacement = m_skins.ilLogoErr.at(1);
-    if (state == 1 && m_settings.SkinPaths[skin_path::LogoFile].trimmed().isEmpty()) {
+    const QImage replacement = m_context.skins().ilLogoErr.at(1);
+    if (state == menu::RestingLogo && m_context.settings().SkinPaths[skin_path::LogoFile].trimmed().isEmpty()) {
         m_imgLogo->setPicture(replacement);
         return;
     }
-    const QImage picture = m_skins.ilLogo.at(state);
+    const QImage picture = m_context.skins().ilLogo.at(state);
     m_imgLogo->setPicture(picture.isNull() ? replacement : picture);
-    if (state == 2) {
+    if (state == menu::LoadingLogo) {
         m_logoFrame = idle::FirstLoadingFrame;
-        m_logoFrameCount = m_skins.ilLogo.count();
+        m_logoFrameCount = m_context.skins().ilLogo.count();
         m_tmrCycle.start();
     }
 }
 
 void KioskForm::logoCycleTick() {
     m_logoFrame = idle::NextLogoFrame(m_logoFrame, m_logoFrameCount);
-    const QImage picture = m_skins.ilLogo.at(m_logoFrame);
-    m_imgLogo->setPicture(picture.isNull() ? m_skins.ilLogoErr.at(1) : picture);
+    const QImage picture = m_context.skins().ilLogo.at(m_logoFrame);
+    m_imgLogo->setPicture(picture.isNull() ? m_context.skins().ilLogoErr.at(1) : picture);
 }
 
 void KioskForm::statusTick() {

@@ -5,6 +5,9 @@
 #include "kiosk/menu/menu_rules.h"
 #include "kiosk/system/program_launch.h"
 #include "kiosk/window/picture_button.h"
+#include "kiosk/window/touch_pads.h"
+#include "printing/print_service.h"
+#include "videocall/call_terminal.h"
 #include "platform/desktop/sound.h"
 #include "platform/web/browser_pane.h"
 
@@ -73,7 +76,7 @@ void KioskForm::connectMenu() {
 }
 
 void KioskForm::PlayButtonSound() {
-    const QString& path = m_settings.MediaPaths[media_path::BtnClickSnd];
+    const QString& path = m_context.settings().MediaPaths[media_path::BtnClickSnd];
     if (!path.isEmpty())
         platform::PlaySoundFile(path);
 }
@@ -85,15 +88,15 @@ void KioskForm::SetButtonPicture(int index, int state) {
     switch (state) {
     case menu::Normal:
         m_imgBtn[index]->setEnabled(true);
-        list = &m_skins.ilEnb;
+        list = &m_context.skins().ilEnb;
         break;
     case menu::Pressed:
-        list = &m_skins.ilOn;
+        list = &m_context.skins().ilOn;
         m_pressedButton = index;
         break;
     case menu::Disabled:
         m_imgBtn[index]->setEnabled(false);
-        list = &m_skins.ilDEnb;
+        list = &m_context.skins().ilDEnb;
         break;
     default:
         return;
@@ -110,7 +113,7 @@ void KioskForm::ReleasePressedControl() {
     if (m_pressedButton >= menu::PadPressedBase) {
         const int pad = m_pressedButton - menu::PadPressedBase;
         if (pad < 4) {
-            const QImage picture = m_skins.ilCur.at(menu::PadNormalPicture(pad));
+            const QImage picture = m_context.skins().ilCur.at(menu::PadNormalPicture(pad));
             if (!picture.isNull())
                 m_imgCur[pad]->setPicture(picture);
         }
@@ -170,38 +173,43 @@ void KioskForm::runButtonAction(int index) {
         break;
     case menu::Home:
         m_suppressPageSound = true;
-        NavigateSpecial(m_settings.HomeURL);
+        NavigateSpecial(m_context.settings().HomeURL);
         break;
     case menu::UrlEntry:
         m_suppressPageSound = true;
-        if (openUrlWindow)
-            openUrlWindow(*this);
+        if (m_touchPads)
+            m_touchPads->OpenUrlWindow();
         break;
     case menu::TextSize:
-        m_settings.FontSize = menu::NextTextSize(m_settings.FontSize);
+        m_context.settings().FontSize = menu::NextTextSize(m_context.settings().FontSize);
         ApplyTextSize();
         break;
-    case menu::Print:
-        if (writeAccessLog)
-            writeAccessLog(QStringLiteral("印刷ボタン押下") + QStringLiteral("    URL= ") +
-                           m_webBrowser1->LocationURL());
-        if (openPrintWindow)
-            openPrintWindow(*this);
+    case menu::Print: {
+        const QString line = QStringLiteral("印刷ボタン押下") + QStringLiteral("    URL= ") +
+                             m_webBrowser1->LocationURL();
+        if (m_services.writeAccessLog)
+            m_services.writeAccessLog(line);
+        else
+            WriteAccessLog(line);
+        if (m_printService)
+            m_printService->OpenPrintWindow();
         break;
+    }
     case menu::Quit:
         ResetIdle();
         close();
         break;
     case menu::CallStart:
     case menu::CallEnd:
-        if (callButtonAction)
-            callButtonAction(*this, index - menu::CallStart);
+        if (m_callTerminal)
+            m_callTerminal->CallButtonClick(index == menu::CallStart ? videocall::CallButton::Call
+                                                                     : videocall::CallButton::EndCall);
         break;
     default:
         if (index >= menu::FirstProgram && index <= menu::LastProgram) {
             AttachToProgramWindow(true);
             QCoreApplication::processEvents();
-            kiosk_system::StartAndWait(m_settings.ButtonAction[index - menu::FirstProgram], this,
+            kiosk_system::StartAndWait(m_context.settings().ButtonAction[index - menu::FirstProgram], this,
                                        m_savedDoubleClickTime);
             AttachToProgramWindow(false);
             QCoreApplication::processEvents();
@@ -227,7 +235,7 @@ void KioskForm::AttachToProgramWindow(bool on) {
 void KioskForm::cursorPadDown(int pad) {
     PlayButtonSound();
     m_pressedButton = pad + menu::PadPressedBase;
-    const QImage picture = m_skins.ilCur.at(menu::PadPressedPicture(pad));
+    const QImage picture = m_context.skins().ilCur.at(menu::PadPressedPicture(pad));
     if (!picture.isNull())
         m_imgCur[pad]->setPicture(picture);
 }
@@ -239,7 +247,7 @@ void KioskForm::cursorPadClick(int pad) {
         for (int n = 0; n < strokes.count; ++n)
             sendKeyStroke(target, keyOf(strokes.arrow));
     }
-    const QImage picture = m_skins.ilCur.at(menu::PadNormalPicture(pad));
+    const QImage picture = m_context.skins().ilCur.at(menu::PadNormalPicture(pad));
     if (!picture.isNull())
         m_imgCur[pad]->setPicture(picture);
 }

@@ -8,6 +8,7 @@
 #include "kiosk/window/dead_end_form.h"
 #include "kiosk/window/kiosk_form.h"
 #include "kiosk/window/status_bar_panel.h"
+#include "videocall/call_terminal.h"
 #include "platform/desktop/sound.h"
 #include "platform/file_lookup.h"
 #include "platform/web/browser_pane.h"
@@ -82,12 +83,10 @@ void KioskForm::connectNavigation() {
     m_tmrUrlReTry.setInterval(300);
     m_tmrUrlReTry.setSingleShot(true);
     connect(&m_tmrUrlReTry, &QTimer::timeout, this, &KioskForm::tmrUrlReTryTimer);
-
-    writeAccessLog = [this](const QString& text) { WriteAccessLog(text); };
 }
 
 void KioskForm::NavigateSpecial(const QString& url) {
-    if (guard::IsBlocked(url, m_settings.DisContents)) {
+    if (guard::IsBlocked(url, m_context.settings().DisContents)) {
         showDeadEnd();
         return;
     }
@@ -101,7 +100,7 @@ void KioskForm::NavigateSpecial(const QString& url) {
         break;
     case guard::SpecialAddress::Maintenance:
         target =
-            QUrl::fromLocalFile(QDir(m_programFolder).filePath(u"html/sample.htm"_s)).toString();
+            QUrl::fromLocalFile(QDir(m_context.programFolder()).filePath(u"html/sample.htm"_s)).toString();
         break;
     case guard::SpecialAddress::None:
         break;
@@ -126,8 +125,8 @@ void KioskForm::webBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
             guard::IsBackLink(m_nav.lastClick->tagName, m_nav.lastClick->outerHtml);
     m_nav.lastClick.reset();
     context.startupPending = m_startupPending;
-    context.disContents = m_settings.DisContents;
-    context.blankPagePath = QDir(m_programFolder).filePath(u"html/blank.htm"_s);
+    context.disContents = m_context.settings().DisContents;
+    context.blankPagePath = QDir(m_context.programFolder()).filePath(u"html/blank.htm"_s);
 
     const guard::Decision decision = guard::DecideMainNavigation(url, context);
     if (decision.setBackLinkPending)
@@ -193,17 +192,21 @@ void KioskForm::runPageCommand(const guard::ParsedCommand& command) {
         SetMenuPosition(0);
         break;
     case PageCommand::GoHome:
-        NavigateSpecial(m_settings.HomeURL);
+        NavigateSpecial(m_context.settings().HomeURL);
         break;
     case PageCommand::GoHelp:
-        NavigateSpecial(m_settings.HelpURL);
+        NavigateSpecial(m_context.settings().HelpURL);
         break;
     case PageCommand::Call:
         // The call cycle waits on the network and the conference program; it must not run
         // inside the engine's navigation callback.
-        if (startCall) {
+        if (m_callTerminal) {
             QMetaObject::invokeMethod(
-                this, [this, argument = command.argument] { startCall(argument); },
+                this,
+                [this, argument = command.argument] {
+                    if (m_callTerminal)
+                        m_callTerminal->StartCall(argument);
+                },
                 Qt::QueuedConnection);
         }
         break;
@@ -223,7 +226,7 @@ void KioskForm::webBrowser1NavigateError(const QString& url, bool* cancel) {
     // for it again would loop every half second for ever.
     const QUrl failed(url);
     if (failed.isLocalFile() && QDir::cleanPath(failed.toLocalFile()) ==
-                                    QDir::cleanPath(error_page::FilePath(m_programFolder)))
+                                    QDir::cleanPath(error_page::FilePath(m_context.programFolder())))
         return;
     WriteErrorPage(url);
     m_tmrErrPage.start();
@@ -237,13 +240,14 @@ void KioskForm::webBrowser2BeforeNavigate2(const QString& url, bool* cancel) {
 }
 
 void KioskForm::runSessionCommand(const QString& word) {
-    kiosk_system::RunSystemCommand(word, sessionRunner ? *sessionRunner
-                                                       : kiosk_system::DefaultSessionRunner());
+    kiosk_system::RunSystemCommand(word, m_services.sessionRunner
+                                             ? *m_services.sessionRunner
+                                             : kiosk_system::DefaultSessionRunner());
 }
 
 void KioskForm::playSound(const QString& path) {
-    if (soundPlayer)
-        soundPlayer(path);
+    if (m_services.playSound)
+        m_services.playSound(path);
     else
         platform::PlaySoundFile(path);
 }
@@ -264,8 +268,8 @@ void KioskForm::showDeadEnd() {
         [this] {
             QPointer<KioskForm> self(this);
             QPointer<DeadEndForm> form =
-                new DeadEndForm(m_settings.MediaPaths[media_path::DeadEndPic], this);
-            const QString sound = m_settings.MediaPaths[media_path::DeadEndSnd];
+                new DeadEndForm(m_context.settings().MediaPaths[media_path::DeadEndPic], this);
+            const QString sound = m_context.settings().MediaPaths[media_path::DeadEndSnd];
             if (!sound.trimmed().isEmpty())
                 playSound(sound);
             ResetIdle();

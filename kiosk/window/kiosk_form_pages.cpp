@@ -8,13 +8,13 @@
 
 void KioskForm::WriteErrorPage(const QString& failedAddress) {
     // A file that cannot be written leaves the previous notice; it is shown all the same.
-    error_page::Write(m_programFolder, failedAddress, QDateTime::currentDateTime());
+    error_page::Write(m_context.programFolder(), failedAddress, QDateTime::currentDateTime());
 }
 
 void KioskForm::tmrErrPageTimer() {
     m_tmrErrPage.stop();
     m_logNextNavigation = true;
-    m_webBrowser1->Navigate(error_page::Address(m_programFolder));
+    m_webBrowser1->Navigate(error_page::Address(m_context.programFolder()));
 }
 
 void KioskForm::tmrUrlReTryTimer() {
@@ -24,8 +24,8 @@ void KioskForm::tmrUrlReTryTimer() {
 }
 
 void KioskForm::WriteAccessLog(const QString& text) {
-    const access_log::Writer::Settings where{m_settings.LogData != 0, m_settings.LogPath,
-                                             m_programFolder};
+    const access_log::Writer::Settings where{m_context.settings().LogData != 0, m_context.settings().LogPath,
+                                             m_context.programFolder()};
     const access_log::Outcome outcome =
         m_nav.accessLog.write(where, text, QDateTime::currentDateTime());
     if (outcome.playSound)
@@ -37,7 +37,7 @@ void KioskForm::PlayPageSound() {
         m_suppressPageSound = false;
         return;
     }
-    const QString& path = m_settings.MediaPaths[media_path::HPClickSnd];
+    const QString& path = m_context.settings().MediaPaths[media_path::HPClickSnd];
     if (!path.isEmpty())
         playSound(path);
 }

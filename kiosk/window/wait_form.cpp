@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wait_form.h"
 
-#include "kiosk/window/kiosk_module.h"
+#include "common/kiosk_module.h"
 
 #include <QGuiApplication>
 #include <QPainter>

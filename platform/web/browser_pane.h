@@ -107,6 +107,8 @@ public:
     // Closes the pane's print dialogs that are still open, as cancelled; a waiting
     // ExecPageSetup or ExecPrintPreview returns.
     void ClosePrintDialogs();
+    // Set (true) on the windows of the print dialogs above.
+    static constexpr const char* PrintDialogProperty = "lumikioPrintDialog";
     bool printDialogOpen() const;
 
 signals:

@@ -143,6 +143,9 @@ QPrinter& PanePrinting::printer() {
 }
 
 void PanePrinting::track(QDialog* dialog) {
+    // The kiosk's keyboard block lets keys through to these dialogs: the print helper
+    // confirms them with the Enter key.
+    dialog->setProperty(BrowserPane::PrintDialogProperty, true);
     m_dialogs.removeAll(nullptr);
     m_dialogs.append(dialog);
 }
@@ -177,6 +180,8 @@ void PanePrinting::print(QWidget* owner) {
     m_printer.reset();
     auto* dialog = new QPrintDialog(&printer(), owner);
     dialog->setWindowTitle(QStringLiteral("印刷"));
+    // Printing to a file would open a file chooser: a way out of the kiosk.
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
     track(dialog);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         dialog->deleteLater();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "printing/prt_select_form.h"
 #include "printing/tests/fake_print_desk.h"
+#include "tests/support/wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,18 +22,7 @@ using State = PrtSelectForm::State;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& condition, int ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using test_support::WaitUntil;
 
 // Picture NN is filled with grey level 10 * (NN + 1), so a test can tell which one shows.
 QRgb colourOf(int n) {
@@ -144,9 +134,9 @@ TEST_F(PrtSelectFormTest, HtmlPrintRunsTheHelperThenWaitsForTheQueueToEmpty) {
     EXPECT_EQ(form.state(), State::Printing);
     EXPECT_EQ(form.picture(), 6);
     EXPECT_FALSE(form.zoneVisible(0));
-    ASSERT_TRUE(waitUntil([&] { return form.lampColour(0).rgb() == PrtSelectForm::LampBlue; }));
+    ASSERT_TRUE(WaitUntil([&] { return form.lampColour(0).rgb() == PrtSelectForm::LampBlue; }));
     m_desk.queue.snapshot.jobs.clear();
-    ASSERT_TRUE(waitUntil([&] { return form.state() == State::Closed; }));
+    ASSERT_TRUE(WaitUntil([&] { return form.state() == State::Closed; }));
     EXPECT_EQ(m_host.log, (QStringList{u"印刷開始"_s, u"印刷終了"_s}));
 }
 
@@ -179,7 +169,7 @@ TEST_F(PrtSelectFormTest, ErrorWhilePrintingSwitchesToTheErrorScreen) {
     PrtSelectForm& form = open();
     form.ZoneClick(0);
     m_desk.queue.snapshot.printerReasons = {u"media-jam-error"_s};
-    ASSERT_TRUE(waitUntil([&] { return form.state() == State::Error; }));
+    ASSERT_TRUE(WaitUntil([&] { return form.state() == State::Error; }));
     EXPECT_EQ(form.statusText(), u"機器不良_印刷中"_s);
     EXPECT_TRUE(form.zoneVisible(2));
 }

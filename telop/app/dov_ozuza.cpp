@@ -2,7 +2,7 @@
 #include "dov_ozuza.h"
 
 #include "telop/display/text_measure.h"
-#include "telop/tick.h"
+#include "common/tick.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "telop/estimate.h"
 #include "telop/sound_path_file.h"
-#include "telop/tick.h"
+#include "common/tick.h"
 #include "telop_frm.h"
 #include "text_measure.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "telop_frm.h"
 
+#include "common/bgr_colour.h"
 #include "text_measure.h"
 
 #include <QPaintEvent>
@@ -29,18 +30,13 @@ TelopFrm::TelopFrm()
     setFocusPolicy(Qt::NoFocus);
 }
 
-QColor TelopFrm::FromColorValue(std::int32_t value) {
-    const auto v = std::uint32_t(value);
-    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
-}
-
 void TelopFrm::Prepare(const TelopParams& params, const StripGeometry& g,
                        std::int64_t textWidthTwips, std::int64_t textLeftTwips) {
     m_text = DisplayText(params.Message);
     m_font = MakeTelopFont(ResolveFontName(params.FontName), params.FontSize, params.FontBold,
                            params.FontItalic);
-    m_fore = FromColorValue(params.ForeColor);
-    m_back = FromColorValue(params.BackColor);
+    m_fore = bgr::ToQColor(std::uint32_t(params.ForeColor));
+    m_back = bgr::ToQColor(std::uint32_t(params.BackColor));
     m_textWidthTwips = textWidthTwips;
     m_textLeftTwips = textLeftTwips;
     m_textTopPx = TwipsToPixels(g.textTop);

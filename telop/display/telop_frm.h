@@ -38,8 +38,6 @@ public:
     QFont TextFont() const { return m_font; }
     QRect TextBoxPixels() const;
 
-    // Windows colour values are 0x00BBGGRR; the high byte (system colour flags) is ignored.
-    static QColor FromColorValue(std::int32_t value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

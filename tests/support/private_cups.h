@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "tests/support/wait.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <functional>
 
@@ -118,17 +118,8 @@ public:
         return QDir(outFolder()).entryList({QStringLiteral("job-*.out")}, QDir::Files, QDir::Name);
     }
 
-    // Polls, without an event loop, until the condition holds; the bound only keeps a
-    // broken build from hanging the run.
-    static bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QThread::msleep(20);
-        }
-        return true;
+    static bool waitFor(const std::function<bool()>& condition) {
+        return test_support::WaitUntil(condition);
     }
 
 private:

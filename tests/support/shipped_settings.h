@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/cp932.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,16 +11,6 @@
 
 // Tests that run the kiosk build their program folders from the shipped settings file.
 namespace test_support {
-
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // The settings file shipped in the program folder `dist` (CP932 bytes) with the lines of the
 // keys in `values` (key text with its trailing space -> new value) replaced.

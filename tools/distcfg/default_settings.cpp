@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/distcfg/default_settings.h"
 
+#include "common/bgr_colour.h"
 #include "platform/cp932.h"
 #include "tools/distcfg/sounds.h"
 #include "tools/skingen/colours.h"
@@ -15,7 +16,7 @@ namespace distcfg {
 namespace {
 
 QString colourText(unsigned rgb) {
-    return QString::number(skingen::toWindowsColour(rgb), 16).toUpper().rightJustified(6, u'0');
+    return QString::number(bgr::FromRgb(rgb), 16).toUpper().rightJustified(6, u'0');
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {

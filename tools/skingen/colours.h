@@ -8,9 +8,4 @@ namespace skingen {
 constexpr unsigned kPanelRgb = 0x1E3A5F;  // menu panel, behind the buttons' rounded corners
 constexpr unsigned kBorderRgb = 0xFF8C00; // outline of the pop-up windows
 
-// The settings file's colour text: hexadecimal digits of 0x00BBGGRR, no prefix.
-constexpr unsigned toWindowsColour(unsigned rgb) {
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
 } // namespace skingen

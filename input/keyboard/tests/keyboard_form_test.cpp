@@ -4,8 +4,8 @@
 #include "input/keyboard/key_tables.h"
 #include "input/keyboard/keyboard_form.h"
 #include "input/keyboard/keyboard_layout.h"
-#include "kiosk/window/kiosk_module.h"
-#include "telop/tick.h"
+#include "common/kiosk_module.h"
+#include "common/tick.h"
 
 #include <QTest>
 #include <QTimer>

@@ -3,8 +3,8 @@
 #include "input/common/tests/fake_popup_host.h"
 #include "input/url/url_form.h"
 #include "input/url/url_pad.h"
-#include "kiosk/window/kiosk_module.h"
-#include "telop/tick.h"
+#include "common/kiosk_module.h"
+#include "common/tick.h"
 
 #include <QMouseEvent>
 #include <QTemporaryDir>

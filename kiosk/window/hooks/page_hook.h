@@ -7,6 +7,9 @@
 
 class QTouchEvent;
 class QWidget;
+namespace key_delivery {
+class KeyDelivery;
+}
 namespace platform {
 class BrowserPane;
 }
@@ -32,14 +35,19 @@ public:
         std::function<void()> exit;
     };
 
-    PageHook(platform::BrowserPane* page, Actions actions, QObject* parent = nullptr);
+    // Hardware keys: taken (the kiosk's state) or passed (the operator's settings editor).
+    enum KeyMode : int { PassKeys = 0, TakeKeys = 2 };
+
+    // delivery records the page and presses for the touch pads and tells synthesised input
+    // apart; it outlives the hook.
+    PageHook(platform::BrowserPane* page, key_delivery::KeyDelivery& delivery, Actions actions,
+             QObject* parent = nullptr);
     ~PageHook() override;
 
     // Watching starts and stops for the whole application.
     void setOn(bool on);
     bool isOn() const { return m_on; }
-    // 2: hardware keys are taken (the kiosk's state); 0: they pass, for the operator's settings
-    // editor. Other values leave the mode as it is.
+    // Other values than the KeyMode ones leave the mode as it is.
     void setKeyMode(int mode);
     int keyMode() const { return m_keyMode; }
 
@@ -55,8 +63,9 @@ private:
     bool hardwareKey(QWidget* widget, QEvent* event);
 
     QPointer<platform::BrowserPane> m_page;
+    key_delivery::KeyDelivery& m_delivery;
     Actions m_actions;
     bool m_on = false;
-    int m_keyMode = 2;
+    int m_keyMode = TakeKeys;
     QPointer<QWidget> m_exitBox;
 };

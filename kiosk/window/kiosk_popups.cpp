@@ -12,26 +12,26 @@
 
 KioskPopups::KioskPopups(KioskForm& kiosk)
     : m_kiosk(kiosk), m_keyboard(std::make_unique<KeyboardForm>(*this)),
-      m_url(std::make_unique<UrlForm>(*this)) {
-    // The pop-ups run fades in nested event loops; they start on the next turn, not inside
-    // the page's or the menu's event that asked for them.
-    kiosk.keyboardOpen = [this] { return m_keyboard->keyboardOpen(); };
-    kiosk.openKeyboard = [this] {
-        QTimer::singleShot(0, m_keyboard.get(), [this] { m_keyboard->Open(); });
-    };
-    kiosk.closeKeyboard = [this] {
-        QTimer::singleShot(0, m_keyboard.get(), [this] { m_keyboard->Close(); });
-    };
-    kiosk.openUrlWindow = [this](KioskForm&) {
-        QTimer::singleShot(0, m_url.get(), [this] { m_url->Open(); });
-    };
+      m_url(std::make_unique<UrlForm>(*this)) {}
+
+KioskPopups::~KioskPopups() = default;
+
+bool KioskPopups::KeyboardOpen() const {
+    return m_keyboard->keyboardOpen();
 }
 
-KioskPopups::~KioskPopups() {
-    m_kiosk.keyboardOpen = nullptr;
-    m_kiosk.openKeyboard = nullptr;
-    m_kiosk.closeKeyboard = nullptr;
-    m_kiosk.openUrlWindow = nullptr;
+// The pop-ups run fades in nested event loops; they start on the next turn, not inside the
+// page's or the menu's event that asked for them.
+void KioskPopups::OpenKeyboard() {
+    QTimer::singleShot(0, m_keyboard.get(), [this] { m_keyboard->Open(); });
+}
+
+void KioskPopups::CloseKeyboard() {
+    QTimer::singleShot(0, m_keyboard.get(), [this] { m_keyboard->Close(); });
+}
+
+void KioskPopups::OpenUrlWindow() {
+    QTimer::singleShot(0, m_url.get(), [this] { m_url->Open(); });
 }
 
 const SkinLists& KioskPopups::skins() const {
@@ -65,22 +65,22 @@ bool KioskPopups::menuOnLeft() const {
 
 void KioskPopups::sendToPage(const pad::Strokes& strokes) {
     for (const pad::Stroke& s : strokes)
-        key_delivery::KeyStroke(s.key, s.shift);
+        m_kiosk.keyDelivery().KeyStroke(s.key, s.shift);
 }
 
 void KioskPopups::setImeOpen(int state) {
-    key_delivery::SetImeOpen(state);
+    m_kiosk.keyDelivery().SetImeOpen(state);
 }
 
 void KioskPopups::returnFocusToPage() {
-    key_delivery::ClickAtLastPress();
+    m_kiosk.keyDelivery().ClickAtLastPress();
 }
 
 // Qt draws the caret of the focused field only; the Tab that follows the closing moves it.
 void KioskPopups::destroyCaret() {}
 
 QPoint KioskPopups::lastPress() const {
-    return {key_delivery::LastPressX(), key_delivery::LastPressY()};
+    return {m_kiosk.keyDelivery().LastPressX(), m_kiosk.keyDelivery().LastPressY()};
 }
 
 void KioskPopups::suppressPageSoundOnce() {

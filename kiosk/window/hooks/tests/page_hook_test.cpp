@@ -3,7 +3,7 @@
 // system, as a real mouse and keyboard do) against the kiosk's own synthesised keys.
 #include "input/key_delivery.h"
 #include "input/key_table.h"
-#include "kiosk/hooks/page_hook.h"
+#include "kiosk/window/hooks/page_hook.h"
 #include "platform/web/tests/pane_fixture.h"
 
 #include <QApplication>
@@ -47,7 +47,7 @@ protected:
         actions.rightClickAllowed = [this] { return rightAllowed; };
         actions.help = [this] { ++helps; };
         actions.exit = [this] { ++exits; };
-        hook = std::make_unique<PageHook>(m_pane.get(), std::move(actions));
+        hook = std::make_unique<PageHook>(m_pane.get(), delivery, std::move(actions));
         hook->setOn(true);
         ASSERT_TRUE(load(*m_pane, page(u"f.html"_s, fieldPage)));
         ASSERT_TRUE(webtest::waitUntil([this] { return m_pane->inputWidget() != nullptr; }));
@@ -55,7 +55,7 @@ protected:
         m_pane->setFocus();
     }
     void TearDown() override {
-        key_delivery::SetImeOpen(1);
+        delivery.SetImeOpen(1);
         hook.reset();
     }
     QWidget* input() { return m_pane->inputWidget(); }
@@ -72,6 +72,7 @@ protected:
         }));
     }
 
+    key_delivery::KeyDelivery delivery;
     std::unique_ptr<PageHook> hook;
     bool rightAllowed = false;
     int idleResets = 0, controlReleases = 0, pageReleases = 0, helps = 0, exits = 0;
@@ -80,8 +81,8 @@ protected:
 TEST_F(PageHookTest, LeftTouchRecordsPositionPageAndMarksTheNavigation) {
     const QPoint at(120, 150);
     QTest::mousePress(input(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(key_delivery::LastPageWindow(), input());
-    EXPECT_EQ(QPoint(key_delivery::LastPressX(), key_delivery::LastPressY()),
+    EXPECT_EQ(delivery.LastPageWindow(), input());
+    EXPECT_EQ(QPoint(delivery.LastPressX(), delivery.LastPressY()),
               input()->mapToGlobal(at));
     EXPECT_GT(idleResets, 0);
     EXPECT_EQ(pageReleases, 0);
@@ -95,9 +96,9 @@ TEST_F(PageHookTest, FingerOnATouchScreenIsAPressAndReleaseSecondFingerIsDropped
     static QPointingDevice* screen = QTest::createTouchDevice();
     const QPoint at(130, 160);
     QTest::touchEvent(input(), screen).press(0, at);
-    EXPECT_EQ(QPoint(key_delivery::LastPressX(), key_delivery::LastPressY()),
+    EXPECT_EQ(QPoint(delivery.LastPressX(), delivery.LastPressY()),
               input()->mapToGlobal(at));
-    EXPECT_EQ(key_delivery::LastPageWindow(), input());
+    EXPECT_EQ(delivery.LastPageWindow(), input());
     QTest::touchEvent(input(), screen).move(0, at).press(1, QPoint(200, 200));
     QTest::touchEvent(input(), screen).release(0, at).release(1, QPoint(200, 200));
     EXPECT_EQ(pageReleases, 0) << "the pinch's end is not a tap";
@@ -164,8 +165,8 @@ TEST_F(PageHookTest, HardwareKeysAreDiscardedKioskKeysType) {
     EXPECT_EQ(fieldText(), QString());
 
     for (int code : {'A', 'B'})
-        key_delivery::KeyStroke(code);
-    key_delivery::KeyStroke('C', true);
+        delivery.KeyStroke(code);
+    delivery.KeyStroke('C', true);
     ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"abC"_s; }));
     EXPECT_EQ(helps + exits, 0);
 }
@@ -197,7 +198,7 @@ TEST_F(PageHookTest, F1AsksForHelpOnce) {
     QApplication::sendEvent(input(), &repeat);
     QTest::keyRelease(input(), Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(helps, 2) << "a held key asks once";
-    key_delivery::KeyStroke(vk::F1);
+    delivery.KeyStroke(vk::F1);
     EXPECT_EQ(helps, 2) << "the kiosk's own F1 is not the visitor's";
 }
 
@@ -271,36 +272,36 @@ TEST_F(PageHookTest, OnlyTheKioskInputMethodWritesIntoThePage) {
     settle();
     EXPECT_EQ(fieldText(), QString());
 
-    key_delivery::SetImeOpen(0);
-    key_delivery::KeyStroke('A');
-    key_delivery::KeyStroke(vk::Return);
+    delivery.SetImeOpen(0);
+    delivery.KeyStroke('A');
+    delivery.KeyStroke(vk::Return);
     ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"あ"_s; }));
 }
 
 TEST_F(PageHookTest, TouchInThePageCommitsThePendingText) {
     focusField();
-    key_delivery::SetImeOpen(0);
-    key_delivery::KeyStroke('K');
-    key_delivery::KeyStroke('A');
+    delivery.SetImeOpen(0);
+    delivery.KeyStroke('K');
+    delivery.KeyStroke('A');
     QTest::mouseClick(input(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 150));
     ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"か"_s; }));
-    EXPECT_TRUE(key_delivery::ImePreedit().isEmpty());
-    EXPECT_TRUE(key_delivery::ImeOpen());
+    EXPECT_TRUE(delivery.ImePreedit().isEmpty());
+    EXPECT_TRUE(delivery.ImeOpen());
 }
 
 TEST_F(PageHookTest, PointerEventsBubblingToThePaneKeepTheComposition) {
     focusField();
-    key_delivery::SetImeOpen(0);
-    key_delivery::KeyStroke('K');
-    key_delivery::KeyStroke('A');
+    delivery.SetImeOpen(0);
+    delivery.KeyStroke('K');
+    delivery.KeyStroke('A');
     const QPointF at(100, 150);
     QMouseEvent move(QEvent::MouseMove, at, m_pane->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QSpontaneKeyEvent::setSpontaneous(&move);
     QApplication::sendEvent(m_pane.get(), &move);
-    EXPECT_EQ(key_delivery::LastPageWindow(), input());
-    EXPECT_EQ(key_delivery::ImePreedit(), u"か"_s);
-    key_delivery::KeyStroke(vk::Return);
+    EXPECT_EQ(delivery.LastPageWindow(), input());
+    EXPECT_EQ(delivery.ImePreedit(), u"か"_s);
+    delivery.KeyStroke(vk::Return);
     ASSERT_TRUE(webtest::waitUntil([this] { return fieldText() == u"か"_s; }));
 }
 

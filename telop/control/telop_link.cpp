@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "telop_link.h"
+#include "telop/control/telop_link.h"
 
 #include "platform/desktop/programs.h"
 #include "platform/desktop/x11_windows.h"

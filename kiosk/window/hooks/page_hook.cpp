@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kiosk/hooks/page_hook.h"
+#include "kiosk/window/hooks/page_hook.h"
 
 #include "input/key_delivery.h"
 #include "platform/web/browser_pane.h"
@@ -27,8 +27,9 @@ bool isMouseButtonEvent(QEvent::Type t) {
 
 } // namespace
 
-PageHook::PageHook(platform::BrowserPane* page, Actions actions, QObject* parent)
-    : QObject(parent), m_page(page), m_actions(std::move(actions)) {}
+PageHook::PageHook(platform::BrowserPane* page, key_delivery::KeyDelivery& delivery,
+                   Actions actions, QObject* parent)
+    : QObject(parent), m_page(page), m_delivery(delivery), m_actions(std::move(actions)) {}
 
 PageHook::~PageHook() {
     setOn(false);
@@ -45,7 +46,7 @@ void PageHook::setOn(bool on) {
 }
 
 void PageHook::setKeyMode(int mode) {
-    if (mode == 0 || mode == 2)
+    if (mode == PassKeys || mode == TakeKeys)
         m_keyMode = mode;
 }
 
@@ -70,7 +71,7 @@ bool PageHook::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::InputMethod:
         // Only the kiosk's own input method writes into the page; a desktop one would be a
         // hardware keyboard by another door.
-        return isPage(widget) && !key_delivery::Synthesising();
+        return isPage(widget) && !m_delivery.Synthesising();
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
@@ -97,7 +98,7 @@ bool PageHook::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
         call(m_actions.resetIdle);
         if (isPage(widget))
-            key_delivery::SetLastPageWindow(pageWindow(widget));
+            m_delivery.SetLastPageWindow(pageWindow(widget));
         return false;
     default:
         break;
@@ -130,16 +131,16 @@ bool PageHook::rightClickAllowed() const {
 
 bool PageHook::pageMouse(QWidget* widget, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    key_delivery::SetLastPageWindow(pageWindow(widget));
+    m_delivery.SetLastPageWindow(pageWindow(widget));
     switch (mouse->button()) {
     case Qt::LeftButton:
         if (event->type() == QEvent::MouseButtonRelease) {
             call(m_actions.pageReleased);
         } else {
-            key_delivery::SetLastPress(mouse->globalPosition().toPoint());
+            m_delivery.SetLastPress(mouse->globalPosition().toPoint());
             // A touch elsewhere ends the composition in the field it was made in.
-            if (!key_delivery::Synthesising())
-                key_delivery::CommitPending();
+            if (!m_delivery.Synthesising())
+                m_delivery.CommitPending();
         }
         return false;
     case Qt::RightButton:
@@ -156,11 +157,11 @@ bool PageHook::pageTouch(QWidget* widget, QTouchEvent* touch) {
     // A second finger is a pinch: the page's own zoom.
     if (touch->pointCount() > 1)
         return true;
-    key_delivery::SetLastPageWindow(pageWindow(widget));
+    m_delivery.SetLastPageWindow(pageWindow(widget));
     if (touch->type() == QEvent::TouchBegin) {
         if (touch->pointCount() == 1)
-            key_delivery::SetLastPress(touch->point(0).globalPosition().toPoint());
-        key_delivery::CommitPending();
+            m_delivery.SetLastPress(touch->point(0).globalPosition().toPoint());
+        m_delivery.CommitPending();
     } else if (touch->type() == QEvent::TouchEnd) {
         call(m_actions.pageReleased);
     }
@@ -168,10 +169,13 @@ bool PageHook::pageTouch(QWidget* widget, QTouchEvent* touch) {
 }
 
 bool PageHook::hardwareKey(QWidget* widget, QEvent* event) {
-    if (m_keyMode == 0 || !event->spontaneous() || key_delivery::Synthesising())
+    if (m_keyMode == PassKeys || !event->spontaneous() || m_delivery.Synthesising())
         return false;
     // The operator answers the exit box with the keyboard as well.
     if (m_exitBox && (widget == m_exitBox || m_exitBox->isAncestorOf(widget)))
+        return false;
+    // The print helper confirms the browser's print dialogs with the Enter key.
+    if (widget->window()->property(platform::BrowserPane::PrintDialogProperty).toBool())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() != QEvent::KeyPress || key->isAutoRepeat())

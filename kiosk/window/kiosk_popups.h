@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "input/common/popup_host.h"
+#include "kiosk/window/touch_pads.h"
 
 #include <QObject>
 
@@ -11,8 +12,8 @@ class KioskForm;
 class UrlForm;
 
 // The touch keyboard and the URL pad of the kiosk window: creates both, serves them from the
-// kiosk window and hooks them to the page clicks, page loads and the menu's URL button.
-class KioskPopups : public QObject, public PopupHost {
+// kiosk window, which opens and closes them on page clicks, page loads and its URL button.
+class KioskPopups : public QObject, public PopupHost, public TouchPads {
     Q_OBJECT
 public:
     explicit KioskPopups(KioskForm& kiosk);
@@ -20,6 +21,11 @@ public:
 
     KeyboardForm& keyboard() const { return *m_keyboard; }
     UrlForm& urlPad() const { return *m_url; }
+
+    bool KeyboardOpen() const override;
+    void OpenKeyboard() override;
+    void CloseKeyboard() override;
+    void OpenUrlWindow() override;
 
     const SkinLists& skins() const override;
     std::int32_t borderColor() const override;

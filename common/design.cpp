@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "design.h"
+#include "common/design.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kiosk_module.h"
+#include "common/kiosk_module.h"
 
-#include "kiosk/layout/design.h"
+#include "common/design.h"
 
 #include <QGuiApplication>
 #include <QPainterPath>

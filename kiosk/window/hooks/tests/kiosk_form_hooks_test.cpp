@@ -2,7 +2,7 @@
 // The kiosk window's side of the page hooks: a real KioskForm started from a settings file,
 // real (window-system) pointer and key events on its page.
 #include "input/key_delivery.h"
-#include "kiosk/hooks/page_hook.h"
+#include "kiosk/window/hooks/page_hook.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/cp932.h"
 #include "platform/web/browser_pane.h"
@@ -53,8 +53,9 @@ protected:
     }
 
     // Starts the kiosk and waits for its start page.
-    std::unique_ptr<KioskForm> start(const QString& commandLine = {}) {
-        auto form = std::make_unique<KioskForm>(m_dir.path(), commandLine);
+    std::unique_ptr<KioskForm> start(const QString& commandLine = {},
+                                     KioskServices services = {}) {
+        auto form = std::make_unique<KioskForm>(m_dir.path(), commandLine, std::move(services));
         QSignalSpy loaded(form->mainPane(), &platform::BrowserPane::DocumentComplete);
         EXPECT_TRUE(form->Load());
         EXPECT_TRUE(webtest::waitUntil(
@@ -78,7 +79,7 @@ TEST_F(KioskFormHooks, HooksAreOnFromStartAndATouchMarksTheNextNavigation) {
     QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
     EXPECT_TRUE(form->logNextNavigation());
     EXPECT_FALSE(form->suppressPageSound());
-    EXPECT_EQ(key_delivery::LastPageWindow(), page);
+    EXPECT_EQ(form->keyDelivery().LastPageWindow(), page);
     EXPECT_EQ(form->idleCount(), 0);
     form->close();
 }
@@ -115,12 +116,13 @@ TEST_F(KioskFormHooks, RightClickSettingOtherThanTrueAllowsTheMenu) {
 
 TEST_F(KioskFormHooks, SettingsEditorGetsTheKeyboardAndGivesItBack) {
     writeProgramFolder(u"TRUE"_s);
-    auto form = start(u"Setting"_s);
     int modeWhileOpen = -1;
-    form->openSettingsEditor = [&](KioskForm& kiosk) {
+    KioskServices services;
+    services.settingsEditor = [&](KioskForm& kiosk) {
         modeWhileOpen = kiosk.pageHook()->keyMode();
         return false;
     };
+    auto form = start(u"Setting"_s, std::move(services));
     auto* button = form->findChild<QPushButton*>(u"cmdSetting"_s);
     ASSERT_NE(button, nullptr);
     button->click();

@@ -2,7 +2,7 @@
 #pragma once
 #include <QString>
 
-// The kiosk starts the caption server with its window and closes it with its window,
+// Lumikio starts the caption server with its kiosk window and closes it with that window,
 // unless the attract-screen program still runs and needs the captions.
 namespace telop_link {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "telop/tick.h"
+#include "common/tick.h"
 
 #include <QCoreApplication>
 #include <QTimer>

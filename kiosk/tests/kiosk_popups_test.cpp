@@ -4,7 +4,7 @@
 #include "input/common/pad_key.h"
 #include "input/keyboard/key_tables.h"
 #include "input/keyboard/keyboard_form.h"
-#include "input/popups/kiosk_popups.h"
+#include "kiosk/window/kiosk_popups.h"
 #include "input/url/url_form.h"
 #include "input/url/url_pad.h"
 #include "kiosk/window/kiosk_form.h"
@@ -69,8 +69,13 @@ protected:
         test_support::InstallSettings(m_dir.path(),
                                       test_support::ShippedSettingsWith(dist, values));
 
-        m_form = std::make_unique<KioskForm>(m_dir.path(), QString());
-        m_popups = std::make_unique<KioskPopups>(*m_form);
+        KioskServices services;
+        services.touchPads = [this](KioskForm& kiosk) -> std::unique_ptr<TouchPads> {
+            auto popups = std::make_unique<KioskPopups>(kiosk);
+            m_popups = popups.get();
+            return popups;
+        };
+        m_form = std::make_unique<KioskForm>(m_dir.path(), QString(), std::move(services));
         ASSERT_TRUE(m_form->Load());
         ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == m_start && idle(); }));
         QElapsedTimer settle;
@@ -79,7 +84,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return pane()->LocationURL() == m_start && idle(); }));
     }
     void TearDown() override {
-        m_popups.reset();
         if (m_form)
             m_form->close();
         m_form.reset();
@@ -127,7 +131,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_start;
     std::unique_ptr<KioskForm> m_form;
-    std::unique_ptr<KioskPopups> m_popups;
+    KioskPopups* m_popups = nullptr; // the kiosk window's
 };
 
 TEST_F(KioskPopupsTest, TouchedFieldOpensTheKeyboardAwayFromItAndKeysTypeThere) {

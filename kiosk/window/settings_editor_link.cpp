@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "settings_editor/settings_editor.h"
+#include "kiosk/window/settings_editor_link.h"
 
 #include "kiosk/window/kiosk_form.h"
 #include "platform/desktop/double_click.h"
