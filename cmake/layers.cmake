@@ -15,6 +15,7 @@ set(units
     printing
     videocall
     settings_editor
+    conference
     kiosk/window
     apps
     tools)
@@ -26,8 +27,9 @@ set(allowed_input kiosk common platform)
 set(allowed_printing kiosk common platform)
 set(allowed_videocall kiosk common platform)
 set(allowed_settings_editor videocall telop kiosk common platform)
+set(allowed_conference platform)
 set(allowed_kiosk/window settings_editor videocall printing input kiosk telop common platform)
-set(allowed_apps kiosk/window settings_editor videocall printing input kiosk telop common platform)
+set(allowed_apps kiosk/window conference settings_editor videocall printing input kiosk telop common platform)
 set(allowed_tools kiosk common platform)
 
 # The unit of a path from the source root: the longest unit that is a prefix of it.
@@ -59,7 +61,8 @@ set(errors "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/platform/* ${SOURCE_DIR}/common/* ${SOURCE_DIR}/telop/* ${SOURCE_DIR}/kiosk/*
     ${SOURCE_DIR}/input/* ${SOURCE_DIR}/printing/* ${SOURCE_DIR}/videocall/*
-    ${SOURCE_DIR}/settings_editor/* ${SOURCE_DIR}/apps/* ${SOURCE_DIR}/tools/*)
+    ${SOURCE_DIR}/settings_editor/* ${SOURCE_DIR}/conference/* ${SOURCE_DIR}/apps/*
+    ${SOURCE_DIR}/tools/*)
 foreach(file IN LISTS files)
     if(NOT file MATCHES "\\.(h|cpp)$" OR file MATCHES "(^|/)tests/")
         continue()

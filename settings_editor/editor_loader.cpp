@@ -1,42 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "settings_editor/editor_loader.h"
 
-#include "platform/cp932.h"
-#include "platform/file_lookup.h"
-
-#include <QFile>
-#include <QRegularExpression>
-
-#include <cmath>
-#include <limits>
+#include "kiosk/settings/settings_file.h"
+#include "kiosk/settings/settings_line.h"
 
 namespace settings_editor {
 namespace {
-
-bool isTrue(const QString& value) {
-    return value.trimmed().toUpper() == u"TRUE";
-}
-
-struct Line {
-    QString key;   // up to and including the first space
-    QString index; // text of the rest before the first ":" (indexed keys)
-    QString value; // text after the first ":", or the whole rest
-    bool hasSeparator = false;
-};
-
-std::optional<Line> splitLine(const QString& text) {
-    const qsizetype space = text.indexOf(u' ');
-    if (space < 0)
-        return std::nullopt;
-    Line line;
-    line.key = text.left(space + 1);
-    const QString rest = text.mid(space + 1);
-    const qsizetype colon = rest.indexOf(u':');
-    line.hasSeparator = colon >= 0;
-    line.index = line.hasSeparator ? rest.left(colon) : rest;
-    line.value = line.hasSeparator ? rest.mid(colon + 1) : rest;
-    return line;
-}
 
 // Text keys: each fills one text field with the trimmed value.
 QString* textField(EditorFields& f, const QString& key) {
@@ -56,7 +25,6 @@ QString* textField(EditorFields& f, const QString& key) {
         {u"HPClickSnd ", &EditorFields::txtHPClickSnd},
         {u"BackColor ", &EditorFields::txtBackColor},
         {u"BorderColor ", &EditorFields::txtBorderColor},
-        {u"LimitSec ", &EditorFields::txtLimitSec},
         {u"TimeOutExec ", &EditorFields::txtTimeOut},
         {u"LogoFile ", &EditorFields::txtLogoFile},
         {u"LogoAC ", &EditorFields::txtLogoAC},
@@ -77,117 +45,70 @@ QString* textField(EditorFields& f, const QString& key) {
     return nullptr;
 }
 
-// One line into the fields; false on a value that does not convert.
-bool applyLine(const Line& line, EditorFields& f) {
+// One line into the fields, read with the kiosk's own grammar and number parsing so the
+// editor accepts and refuses exactly what the kiosk does; false on a value that does not
+// convert. On top come the editor's own load rules: values a slider or the list cannot show
+// are skipped rather than clipped, so the field keeps a value the operator chose.
+bool applyLine(const settings::ParsedLine& line, EditorFields& f) {
+    if (line.outcome == settings::LineOutcome::ConversionError)
+        return false;
+    if (line.outcome == settings::LineOutcome::Ignored)
+        return true;
     const QString& key = line.key;
-    const QString value = line.value.trimmed();
+    const int number = static_cast<int>(line.number);
 
-    if (key == u"Button " || key == u"ButtonAction ") {
-        if (!line.hasSeparator)
-            return false;
-        const auto index = parseSettingsInteger(line.index);
-        if (!index)
-            return false;
-        if (key == u"Button ") {
-            if (*index >= 1 && *index <= 14)
-                f.Check1[*index - 1] = isTrue(value);
-        } else if (*index >= kFirstOptionButton + 1 &&
-                   *index <= kFirstOptionButton + kOptionButtonCount) {
-            f.ShellTxt[*index - kFirstOptionButton - 1] = value;
-        }
-        return true;
-    }
-
-    if (QString* field = textField(f, key)) {
-        *field = value;
-        return true;
-    }
-
-    if (key == u"ButtonSize " || key == u"FontSize " || key == u"TimeOut " ||
-        key == u"PDF_PrintTimeOut " || key == u"Html_PrintTimeOut ") {
-        const auto number = parseSettingsInteger(value);
-        if (!number)
-            return false;
-        // Values the slider or the list cannot show are skipped rather than clipped, so
-        // the field keeps a value the operator chose.
-        if (key == u"ButtonSize ") {
-            if (*number >= 30 && *number <= 100)
-                f.Slider1 = *number;
-        } else if (key == u"FontSize ") {
-            if (*number >= 0 && *number <= 4)
-                f.sldFontSize = *number;
-        } else if (key == u"TimeOut ") {
-            if (*number >= -1 && *number <= 3)
-                f.cboTimeout = *number;
-        } else if (key == u"PDF_PrintTimeOut ") {
-            f.PDF_PrintTimeOut = *number;
-        } else {
-            f.Html_PrintTimeOut = *number;
-        }
-        return true;
-    }
-
-    if (key == u"MenuPosition ") {
-        const QString position = value.toUpper();
-        if (position == u"RIGHT")
-            f.btnPosition = 0;
-        else if (position == u"LEFT")
-            f.btnPosition = 1;
-        else if (position == u"NONE")
-            f.btnPosition = 2;
+    if (key == u"Button ") {
+        f.Check1[static_cast<std::size_t>(line.index - 1)] = line.flag;
+    } else if (key == u"ButtonAction ") {
+        f.ShellTxt[static_cast<std::size_t>(line.index - kFirstOptionButton - 1)] = line.text;
+    } else if (key == u"LimitSec ") {
+        // Shown as the kiosk will take it ("50.5" runs as 50 seconds).
+        f.txtLimitSec = QString::number(line.number);
+    } else if (QString* field = textField(f, key)) {
+        *field = line.text;
+    } else if (key == u"ButtonSize ") {
+        if (line.number >= 30 && line.number <= 100)
+            f.Slider1 = number;
+    } else if (key == u"FontSize ") {
+        if (line.number >= 0 && line.number <= 4)
+            f.sldFontSize = number;
+    } else if (key == u"TimeOut ") {
+        if (line.number >= -1 && line.number <= 3)
+            f.cboTimeout = number;
+    } else if (key == u"PDF_PrintTimeOut ") {
+        f.PDF_PrintTimeOut = number;
+    } else if (key == u"Html_PrintTimeOut ") {
+        f.Html_PrintTimeOut = number;
+    } else if (key == u"MenuPosition ") {
+        f.btnPosition = number;
     } else if (key == u"MouseCursor ") {
-        f.chkMouseCursor = isTrue(value);
+        f.chkMouseCursor = line.flag;
     } else if (key == u"rBtnClick ") {
-        f.chkRClick = isTrue(value);
+        f.chkRClick = line.flag;
     } else if (key == u"LogData ") {
-        f.LogEnb = isTrue(value) ? 1 : 0;
+        f.LogEnb = line.flag ? 1 : 0;
     } else if (key == u"PrintFrame ") {
-        f.prtSel = value.toUpper() == u"FALSE" ? 0 : 1;
+        f.prtSel = line.text.toUpper() == u"FALSE" ? 0 : 1;
     } else if (key == u"LogoView ") {
-        f.LogoView = isTrue(value) ? 0 : 1;
+        f.LogoView = line.flag ? 0 : 1;
     }
     return true;
 }
 
 } // namespace
 
-std::optional<int> parseSettingsInteger(const QString& text) {
-    static const QRegularExpression kNumber(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-    const QString t = text.trimmed();
-    if (!kNumber.match(t).hasMatch())
-        return std::nullopt;
-    const double value = std::round(t.toDouble());
-    if (!std::isfinite(value) || value > std::numeric_limits<int>::max() ||
-        value < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return int(value);
-}
-
 bool LoadEditorFieldsFromBytes(const QByteArray& bytes, EditorFields& fields) {
-    const QString text = platform::fromCp932(bytes);
-    static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(kLineEnd);
-    // A final line break does not start another line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (const QString& text : lines) {
-        const auto line = splitLine(text);
-        if (line && !applyLine(*line, fields))
-            return false;
-    }
-    return true;
+    return settings::ForEachSettingsLineOf(bytes, [&](const QString& text) {
+        return applyLine(settings::ParseSettingsLine(text), fields);
+    });
 }
 
 bool LoadEditorFields(const QString& path, EditorFields& fields) {
     if (path.trimmed().isEmpty())
         return false;
-    QFile file(platform::resolvePathCase(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    return LoadEditorFieldsFromBytes(bytes, fields);
+    return settings::ForEachSettingsLine(path, [&](const QString& text) {
+        return applyLine(settings::ParseSettingsLine(text), fields);
+    });
 }
 
 } // namespace settings_editor

@@ -5,11 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
-// The editor's own reading of a settings file: the kiosk's line grammar, but into the
-// editor's fields. A key the file lacks leaves its field as it was, so loading a second file
-// keeps what the first one set. No data-file check runs here; the editor checks on saving.
+// The editor's own reading of a settings file: the kiosk's line walk, grammar and number
+// parsing, but into the editor's fields. A key the file lacks leaves its field as it was, so
+// loading a second file keeps what the first one set. No data-file check runs here; the editor
+// checks on saving.
 namespace settings_editor {
 
 // Reads the settings file `path` (letter case of the name ignored) into `fields`. False when
@@ -19,9 +18,5 @@ bool LoadEditorFields(const QString& path, EditorFields& fields);
 
 // The same over the file's CP932 bytes.
 bool LoadEditorFieldsFromBytes(const QByteArray& bytes, EditorFields& fields);
-
-// A whole number as the settings file writes it: decimal, surrounding spaces allowed, a
-// fraction rounded to the nearest integer. Nothing for an empty or non-numeric text.
-std::optional<int> parseSettingsInteger(const QString& text);
 
 } // namespace settings_editor

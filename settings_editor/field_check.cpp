@@ -2,6 +2,7 @@
 #include "settings_editor/field_check.h"
 
 #include "kiosk/settings/data_file_check.h"
+#include "platform/cp932.h"
 #include "settings_editor/input_rules.h"
 
 #include <QStringList>
@@ -116,8 +117,13 @@ std::vector<Row> rows() {
     r.push_back({u"設定４", u"記号ボタン"_s, [](const EditorFields& f) {
                      return setsComplete(f.txtMarkBtn, {{u"BtnSK", 1, 64}});
                  }});
-    r.push_back({u"テロップ設定", u"再生Waveファイル指定"_s,
-                 [](const EditorFields& f) { return blankOrExists(f.txtTelopWavePath); }});
+    r.push_back({u"テロップ設定", u"再生Waveファイル指定"_s, [](const EditorFields& f) {
+                     // The sound path file is one CP932 line: a name it cannot hold would
+                     // not be saved, and Telop would go on with the old sound.
+                     const QString& path = f.txtTelopWavePath;
+                     return blankOrExists(path) && !path.contains(u'\r') && !path.contains(u'\n') &&
+                            platform::fromCp932(platform::toCp932(path)) == path;
+                 }});
     r.push_back({u"ＴＶ会議設定", u"通話ログ書込みフォルダ"_s, [](const EditorFields& f) {
                      return f.txtsrvFilePath.trimmed().isEmpty() ||
                             FolderWritable(f.txtsrvFilePath.trimmed());
@@ -141,9 +147,12 @@ std::vector<Row> rows() {
 
 } // namespace
 
-std::optional<FieldError> FindFieldError(const EditorFields& fields) {
+std::optional<FieldError> FindFieldError(const EditorFields& fields, const QString& programFolder) {
+    EditorFields checked = fields;
+    if (checked.txtLogFilePath.trimmed().isEmpty() && !programFolder.isEmpty())
+        checked.txtLogFilePath = programFolder;
     for (const Row& row : rows()) {
-        if (!row.passes(fields))
+        if (!row.passes(checked))
             return FieldError{QString::fromUtf16(row.page), row.item};
     }
     return std::nullopt;

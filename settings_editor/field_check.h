@@ -18,8 +18,10 @@ struct FieldError {
     bool operator==(const FieldError&) const = default;
 };
 
-// The first failing item, or nothing when every item passes.
-std::optional<FieldError> FindFieldError(const EditorFields& fields);
+// The first failing item, or nothing when every item passes. A blank log folder is checked
+// as programFolder, where the kiosk then writes its log (when given).
+std::optional<FieldError> FindFieldError(const EditorFields& fields,
+                                         const QString& programFolder = {});
 
 // The text of the message box for `error`: the item, CR LF, "にエラーがありました。".
 QString FieldErrorText(const FieldError& error);

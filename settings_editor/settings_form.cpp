@@ -387,7 +387,7 @@ void SettingsForm::copyCurrentPage(QLineEdit* field) {
 
 void SettingsForm::cmdFinishClick() {
     const EditorFields f = fields();
-    if (const auto error = settings_editor::FindFieldError(f)) {
+    if (const auto error = settings_editor::FindFieldError(f, m_host.programFolder)) {
         m_dialogs->showFieldError(this, *error);
         return;
     }

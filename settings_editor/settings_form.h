@@ -89,6 +89,8 @@ private:
 
     // Handlers (settings_form_input.cpp).
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape would cancel the dialog and lose the operator's edits; only "キャンセル" cancels.
+    void keyPressEvent(QKeyEvent* event) override;
     bool filterKey(QLineEdit* field, QKeyEvent* key);
     void applyChangeRule(QLineEdit* field);
     void applyLeaveRule(QLineEdit* field);

@@ -37,6 +37,14 @@ void setBase(QWidget* w, const QColor& colour) {
 
 } // namespace
 
+void SettingsForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool SettingsForm::eventFilter(QObject* watched, QEvent* event) {
     if (auto* field = qobject_cast<QLineEdit*>(watched)) {
         if (event->type() == QEvent::KeyPress && filterKey(field, static_cast<QKeyEvent*>(event)))

@@ -163,8 +163,13 @@ std::vector<double> touchToQueue(Kiosk& kiosk, PrivateCups& cups, int runs, int 
     for (int i = 0; i < runs; ++i) {
         cups.reset();
         cups.setMode("hold");
-        kiosk.click({947, 112});
-        if (!PrivateCups::waitFor([&] { return kiosk.printWindowShown(); })) {
+        // The button answers only once the page has loaded; touch it until the window shows.
+        if (!PrivateCups::waitFor([&] {
+                if (kiosk.printWindowShown())
+                    return true;
+                kiosk.click({947, 112});
+                return false;
+            })) {
             std::fprintf(stderr, "no print window\n");
             break;
         }

@@ -317,7 +317,7 @@ void UrlForm::go() {
         m_host.refresh();
         break;
     case url_pad::Go::Navigate:
-        m_host.navigateSpecial(text);
+        m_host.navigateSpecial(url_pad::TypedAddress(text));
         break;
     case url_pad::Go::Close:
         break;

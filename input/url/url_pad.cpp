@@ -140,13 +140,40 @@ QString LocalPath(const QString& text) {
     return text.mid(7);
 }
 
+QString TypedAddress(const QString& text) {
+    const QString t = text.trimmed();
+    const QString upper = t.toUpper();
+    // The staff's pseudo-addresses go to the kiosk as typed.
+    for (const char* special :
+         {"HTTP://SHUTDOWN", "SHUTDOWN", "HTTP://REBOOT", "REBOOT", "HTTP://MNT", "MNT"}) {
+        if (upper == QLatin1StringView(special))
+            return t;
+    }
+    // A scheme is letters (then letters, digits, "+", "-", ".") before the first ":"; a
+    // digit right after it is a port ("localhost:8080/"), not a scheme.
+    qsizetype i = 0;
+    while (i < t.size() && t[i].unicode() < 128 &&
+           (t[i].isLetter() ||
+            (i > 0 && (t[i].isDigit() || t[i] == u'+' || t[i] == u'-' || t[i] == u'.'))))
+        ++i;
+    const bool hasScheme =
+        i > 0 && i < t.size() && t[i] == u':' && !(i + 1 < t.size() && t[i + 1].isDigit());
+    if (!hasScheme)
+        return QStringLiteral("http://") + t;
+    const QString scheme = upper.first(i);
+    if (scheme == u"HTTP" || scheme == u"HTTPS")
+        return t;
+    // "event:", "file:", "javascript:" and the like are never for a visitor to type.
+    return QString();
+}
+
 Go DecideGo(const QString& text, const QString& location,
             const std::function<bool(const QString&)>& fileExists) {
     if (text.toUpper().startsWith(QStringLiteral("FILE:///"))) {
-        // A file that is there is opened like any address: the visitor asked for it, and
-        // the navigation rules still decide whether it may be shown.
+        // The file is only checked: a missing one gets the kiosk's notice page, an existing
+        // one opens nothing, so the pad never shows the kiosk's own disk.
         const bool exists = fileExists && fileExists(LocalPath(text));
-        return exists ? Go::Navigate : Go::ErrorPage;
+        return exists ? Go::Close : Go::ErrorPage;
     }
     if (text.isEmpty())
         return Go::Close;
@@ -154,7 +181,7 @@ Go DecideGo(const QString& text, const QString& location,
     shown.replace(QStringLiteral("%20"), QStringLiteral(" "));
     if (text == shown)
         return Go::Reload;
-    return Go::Navigate;
+    return TypedAddress(text).isEmpty() ? Go::Close : Go::Navigate;
 }
 
 } // namespace url_pad

@@ -56,14 +56,19 @@ pad::Strokes SmallStrokes(int i); // the two cursor keys
 
 // What the go button does with the typed text.
 enum class Go {
-    Close,     // nothing typed
+    Close,     // nothing typed, an existing local file, or an address no visitor may open
     ErrorPage, // a local file that is not there: the kiosk's error page names the text
     Reload,    // the page on screen was asked for again
-    Navigate,  // through the kiosk's navigation rules
+    Navigate,  // TypedAddress(text) through the kiosk's navigation rules
 };
 // location is the main pane's current address; fileExists is asked for local files only.
 Go DecideGo(const QString& text, const QString& location,
             const std::function<bool(const QString&)>& fileExists);
+// The address a visitor's typed text stands for: a web address, or one of the staff's
+// pseudo-addresses ("HTTP://SHUTDOWN", "REBOOT", "MNT", ...) as typed. Text without a scheme
+// is a web address ("http://" is put in front), never a path; any scheme but http and https
+// (page commands, files, scripts) gives an empty text: nothing is opened.
+QString TypedAddress(const QString& text);
 // The file a "file:///" address names: everything after "file://", so the path keeps its
 // leading slash.
 QString LocalPath(const QString& text);

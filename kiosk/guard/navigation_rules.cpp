@@ -44,6 +44,11 @@ Decision DecideMainNavigation(const QString& url, const NavigationContext& conte
     if (const auto command = ParsePageCommand(url)) {
         d.verdict = Verdict::RunCommand;
         d.command = *command;
+        // Any page a visitor reaches could power the machine off or make the camera call an
+        // address of its choosing; only the operator's pages may.
+        if (IsSessionCommand(command->command) && !context.requestedByKiosk &&
+            !IsOperatorPage(context.requester, context.trustedPages))
+            d.command = ParsedCommand{};
         return d;
     }
     d.verdict = Verdict::Proceed;

@@ -14,13 +14,18 @@ struct NavigationContext {
     bool startupPending = false;  // the start page is not requested yet
     QStringList disContents;      // the operator's blocked-content patterns
     QString blankPagePath;        // the history barrier page (a file path)
+    // Who asked: the kiosk itself (its own page requests), or the page at `requester` (empty
+    // when not known). Session commands run only for the kiosk and the operator's pages.
+    bool requestedByKiosk = false;
+    QString requester;
+    QStringList trustedPages; // the start and home pages
 };
 
 enum class Verdict {
     RefuseAfterBackLink, // cancel; the pending back link is used up
     DeadEnd,             // cancel and show the dead-end screen
     SkipBlankPage,       // let it go, and step forward again over the barrier
-    RunCommand,          // cancel and run `command`
+    RunCommand,          // cancel and run `command` (Unknown for a refused session command)
     Proceed,             // an ordinary page: let it load (and log it when asked)
 };
 

@@ -41,6 +41,48 @@ std::optional<ParsedCommand> ParsePageCommand(const QString& url) {
     return ParsedCommand{PageCommand::Unknown, {}};
 }
 
+bool IsSessionCommand(PageCommand command) {
+    switch (command) {
+    case PageCommand::Close:
+    case PageCommand::Shutdown:
+    case PageCommand::Reboot:
+    case PageCommand::Logoff:
+    case PageCommand::Call:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+int defaultPort(const QString& scheme) {
+    return scheme == u"https"_s ? 443 : 80;
+}
+
+bool sameWebOrigin(const QUrl& a, const QUrl& b) {
+    const QString scheme = a.scheme().toLower();
+    if ((scheme != u"http"_s && scheme != u"https"_s) || scheme != b.scheme().toLower())
+        return false;
+    return !a.host().isEmpty() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort(scheme)) == b.port(defaultPort(scheme));
+}
+
+} // namespace
+
+bool IsOperatorPage(const QString& requester, const QStringList& trustedPages) {
+    if (requester.trimmed().isEmpty())
+        return false;
+    const QUrl asking(requester.trimmed());
+    if (asking.scheme().compare(u"file"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    for (const QString& page : trustedPages) {
+        if (!page.trimmed().isEmpty() && sameWebOrigin(asking, QUrl(page.trimmed())))
+            return true;
+    }
+    return false;
+}
+
 SpecialAddress ClassifySpecialAddress(const QString& url) {
     const QString upper = url.toUpper();
     if (upper == u"HTTP://SHUTDOWN"_s || upper == u"SHUTDOWN"_s)

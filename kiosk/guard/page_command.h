@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,6 +35,15 @@ struct ParsedCommand {
 // The engine percent-encodes what the page wrote (spaces, kana in a file name); the text is
 // decoded first so the command reads as the page author wrote it.
 std::optional<ParsedCommand> ParsePageCommand(const QString& url);
+
+// The commands that end the kiosk's session or reach beyond the kiosk (CLOSE, SHUTDOWN,
+// REBOOT, LOGOFF, CALL): only the operator's own pages may send them.
+bool IsSessionCommand(PageCommand command);
+
+// Whether the page at `requester` is one of the operator's own: a local file, or a page of
+// the same origin (scheme, host and port) as one of `trustedPages` (the start and home
+// pages). An empty requester (not known) is not.
+bool IsOperatorPage(const QString& requester, const QStringList& trustedPages);
 
 // The kiosk's own pseudo-addresses, typed in the URL window or set as a start page.
 enum class SpecialAddress { None, Shutdown, Reboot, Maintenance };

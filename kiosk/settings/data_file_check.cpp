@@ -130,8 +130,12 @@ bool CheckDataFiles(const KioskSettings& s, const DataFileContext& ctx, CheckRep
     }
 
     // Checked even with logging off: switching the log on later must not find a bad folder.
-    if (!FolderWritable(s.LogPath))
-        return fail(report, CheckStep::LogFolder, s.LogPath);
+    // An empty LogPath means the program folder, where the log is then written.
+    const QString logFolder = TrimSpaces(s.LogPath).isEmpty() && !ctx.programFolder.isEmpty()
+                                  ? ctx.programFolder
+                                  : s.LogPath;
+    if (!FolderWritable(logFolder))
+        return fail(report, CheckStep::LogFolder, logFolder);
 
     const QString mediaInOrder[] = {
         s.MediaPaths[media_path::DeadEndPic],  s.MediaPaths[media_path::DeadEndSnd],

@@ -14,6 +14,7 @@ namespace settings {
 struct DataFileContext {
     QString callLogFolder;  // the video-call terminal's log folder; empty is allowed
     QString telopSoundPath; // the telop's wave file; empty is allowed
+    QString programFolder;  // where the access log goes when LogPath is empty
 };
 
 // Which check failed first, for the operator's diagnosis and for tests.

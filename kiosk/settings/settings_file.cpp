@@ -78,10 +78,25 @@ bool WriteSettingsPath(const QString& programFolder, const QString& path) {
     return writePointerFile(locatePointerFile(programFolder), path);
 }
 
-bool ReadSettings(const QString& path, KioskSettings& s, const ReadHooks& hooks,
-                  const DataFileContext& ctx, CheckReport* report) {
-    if (report)
-        *report = {};
+bool ForEachSettingsLineOf(const QByteArray& bytes,
+                           const std::function<bool(const QString&)>& line) {
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        const qsizetype end = lf < 0 ? bytes.size() : lf + 1;
+        bool stopped = false;
+        forEachLine(bytes.sliced(start, end - start), [&](const QByteArray& text) {
+            if (!stopped)
+                stopped = !line(platform::fromCp932(text));
+        });
+        if (stopped)
+            return false;
+        start = end;
+    }
+    return true;
+}
+
+bool ForEachSettingsLine(const QString& path, const std::function<bool(const QString&)>& line) {
     if (path.isEmpty())
         return false;
     const QString filePath = platform::resolvePathCase(path);
@@ -91,28 +106,33 @@ bool ReadSettings(const QString& path, KioskSettings& s, const ReadHooks& hooks,
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-
-    bool failed = false;
-    while (!failed && !file.atEnd()) {
+    while (!file.atEnd()) {
         const QByteArray chunk = file.readLine(kMaxLineBytes);
         if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
             return false;
         if (!chunk.endsWith('\n') && !file.atEnd())
             return false; // the line is longer than kMaxLineBytes
-        forEachLine(chunk, [&](const QByteArray& bytes) {
-            if (failed)
-                return;
-            if (hooks.pumpEvents)
-                hooks.pumpEvents();
-            const LineResult r = ApplySettingsLine(platform::fromCp932(bytes), s);
-            if (r.outcome == LineOutcome::ConversionError)
-                failed = true;
-            else if (r.skinIndex >= 0 && hooks.skinPathRead)
-                hooks.skinPathRead(r.skinIndex);
-        });
+        if (!ForEachSettingsLineOf(chunk, line))
+            return false;
     }
-    file.close();
-    if (failed)
+    return true;
+}
+
+bool ReadSettings(const QString& path, KioskSettings& s, const ReadHooks& hooks,
+                  const DataFileContext& ctx, CheckReport* report) {
+    if (report)
+        *report = {};
+    const bool whole = ForEachSettingsLine(path, [&](const QString& text) {
+        if (hooks.pumpEvents)
+            hooks.pumpEvents();
+        const LineResult r = ApplySettingsLine(text, s);
+        if (r.outcome == LineOutcome::ConversionError)
+            return false;
+        if (r.skinIndex >= 0 && hooks.skinPathRead)
+            hooks.skinPathRead(r.skinIndex);
+        return true;
+    });
+    if (!whole)
         return false;
     return CheckDataFiles(s, ctx, report);
 }

@@ -25,6 +25,16 @@ bool WriteSettingsPath(const QString& programFolder, const QString& path);
 // The name the pointer file is created with.
 QString PointerFileName();
 
+// The one walk over a settings file's lines, shared by the kiosk's reader and the settings
+// editor's loader: calls `line` with each line (LF, CR LF or CR ended), decoded from CP932,
+// until it returns false. False when the file (letter case of its name ignored) cannot be
+// opened or is not a regular file, at a line longer than kMaxLineBytes, and when `line`
+// stopped the walk.
+bool ForEachSettingsLine(const QString& path, const std::function<bool(const QString&)>& line);
+// The same over a settings file's bytes.
+bool ForEachSettingsLineOf(const QByteArray& bytes,
+                           const std::function<bool(const QString&)>& line);
+
 struct ReadHooks {
     // Runs right after a skin key ("LogoFile " .. "KanaBtn ") was stored into SkinPaths[i],
     // so the picture lists fill in the order the lines appear.

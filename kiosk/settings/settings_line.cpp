@@ -217,96 +217,140 @@ SplitLine SplitSettingsLine(QStringView line) {
     return split;
 }
 
-LineResult ApplySettingsLine(QStringView line, KioskSettings& s) {
+ParsedLine ParseSettingsLine(QStringView line) {
+    ParsedLine p;
     const SplitLine split = SplitSettingsLine(line);
     if (!split.valid)
-        return kIgnored;
+        return p;
     const auto found = keyTable().constFind(split.key);
     if (found == keyTable().constEnd())
-        return kIgnored;
+        return p;
     const KeyEntry& entry = *found;
+    p.key = split.key;
+    p.text = TrimSpaces(split.value);
+    const auto converted = [&p] {
+        p.outcome = LineOutcome::Stored;
+        return p;
+    };
+    const auto failed = [&p] {
+        p.outcome = LineOutcome::ConversionError;
+        return p;
+    };
 
     switch (entry.kind) {
     case Kind::Button:
     case Kind::ButtonAction: {
         if (!split.hasSeparator)
-            return kConversionError;
+            return failed();
         // Any number is a valid index, however large; only the ones naming a button are used.
         const auto n = ParseDecimal(split.beforeSeparator);
         if (!n)
-            return kConversionError;
-        if (entry.kind == Kind::Button) {
-            if (*n < 1 || *n > 14)
-                return kIgnored;
-            s.Button[static_cast<std::size_t>(*n - 1)] = flagOf(ParseBoolean(split.value));
-        } else {
-            if (*n < 10 || *n > 14)
-                return kIgnored;
-            s.ButtonAction[static_cast<std::size_t>(*n - 10)] = TrimSpaces(split.value);
-        }
-        return stored();
+            return failed();
+        const bool inRange =
+            entry.kind == Kind::Button ? *n >= 1 && *n <= 14 : *n >= 10 && *n <= 14;
+        if (!inRange)
+            return p;
+        p.index = static_cast<std::int64_t>(*n);
+        p.flag = ParseBoolean(split.value);
+        return converted();
     }
-    case Kind::ButtonSize: {
-        const auto v = ParseInteger(split.value, kInt32Min, kInt32Max);
-        if (!v)
-            return kConversionError;
-        s.ButtonScale = ButtonScaleFor(*v);
-        return stored();
-    }
+    case Kind::ButtonSize:
     case Kind::Int32: {
         const auto v = ParseInteger(split.value, kInt32Min, kInt32Max);
         if (!v)
-            return kConversionError;
-        s.*entry.int32 = static_cast<std::int32_t>(*v);
-        return stored();
+            return failed();
+        p.number = *v;
+        return converted();
     }
     case Kind::Int16: {
         const auto v = ParseInteger(split.value, std::numeric_limits<std::int16_t>::min(),
                                     std::numeric_limits<std::int16_t>::max());
         if (!v)
-            return kConversionError;
-        s.*entry.int16 = static_cast<std::int16_t>(*v);
-        return stored();
+            return failed();
+        p.number = *v;
+        return converted();
     }
     case Kind::Color: {
         const auto v = ParseColor(split.value);
         if (!v)
-            return kConversionError;
-        s.*entry.int32 = *v;
-        return stored();
+            return failed();
+        p.color = *v;
+        return converted();
+    }
+    case Kind::Boolean:
+    case Kind::RightClick:
+        p.flag = ParseBoolean(split.value);
+        return converted();
+    case Kind::MenuPosition: {
+        const QString v = p.text.toUpper();
+        if (v == u"RIGHT")
+            p.number = 0;
+        else if (v == u"LEFT")
+            p.number = 1;
+        else if (v == u"NONE")
+            p.number = 2;
+        else
+            return p;
+        return converted();
     }
     case Kind::Text:
-        s.*entry.text = TrimSpaces(split.value);
+    case Kind::DisContents:
+    case Kind::Skin:
+    case Kind::Media:
+    case Kind::NotStored:
+        return converted();
+    }
+    return p;
+}
+
+LineResult ApplySettingsLine(QStringView line, KioskSettings& s) {
+    const ParsedLine p = ParseSettingsLine(line);
+    if (p.outcome == LineOutcome::ConversionError)
+        return kConversionError;
+    if (p.outcome == LineOutcome::Ignored)
+        return kIgnored;
+    const KeyEntry& entry = *keyTable().constFind(p.key);
+
+    switch (entry.kind) {
+    case Kind::Button:
+        s.Button[static_cast<std::size_t>(p.index - 1)] = flagOf(p.flag);
+        return stored();
+    case Kind::ButtonAction:
+        s.ButtonAction[static_cast<std::size_t>(p.index - 10)] = p.text;
+        return stored();
+    case Kind::ButtonSize:
+        s.ButtonScale = ButtonScaleFor(p.number);
+        return stored();
+    case Kind::Int32:
+        s.*entry.int32 = static_cast<std::int32_t>(p.number);
+        return stored();
+    case Kind::Int16:
+        s.*entry.int16 = static_cast<std::int16_t>(p.number);
+        return stored();
+    case Kind::Color:
+        s.*entry.int32 = p.color;
+        return stored();
+    case Kind::Text:
+        s.*entry.text = p.text;
         return stored();
     case Kind::Boolean:
-        s.*entry.flag = flagOf(ParseBoolean(split.value));
+        s.*entry.flag = flagOf(p.flag);
         return stored();
     case Kind::RightClick:
         // The key says "disable the right button", the field says "allowed".
-        s.RightClickAllowed = flagOf(!ParseBoolean(split.value));
+        s.RightClickAllowed = flagOf(!p.flag);
         return stored();
-    case Kind::MenuPosition: {
-        const QString v = TrimSpaces(split.value).toUpper();
-        if (v == u"RIGHT")
-            s.MenuPosition = 0;
-        else if (v == u"LEFT")
-            s.MenuPosition = 1;
-        else if (v == u"NONE")
-            s.MenuPosition = 2;
-        else
-            return kIgnored;
+    case Kind::MenuPosition:
+        s.MenuPosition = static_cast<std::int16_t>(p.number);
         return stored();
-    }
-    case Kind::DisContents: {
-        const QString v = TrimSpaces(split.value);
-        s.DisContents = v.isEmpty() ? QStringList() : v.split(u';');
+    case Kind::DisContents:
+        s.DisContents = p.text.isEmpty() ? QStringList() : p.text.split(u';');
         return stored();
-    }
     case Kind::Skin:
-        s.SkinPaths[static_cast<std::size_t>(entry.index)] = TrimSpaces(split.value);
+        s.SkinPaths[static_cast<std::size_t>(entry.index)] = p.text;
         return stored(entry.index);
     case Kind::Media:
-        s.MediaPaths[static_cast<std::size_t>(entry.index)] = TrimSpaces(split.value);
+        s.MediaPaths[static_cast<std::size_t>(entry.index)] = p.text;
         return stored();
     case Kind::NotStored:
         return kIgnored;

@@ -38,6 +38,24 @@ struct LineResult {
     int skinIndex = -1;
 };
 
+// One line read and converted as the key table says, before anything is stored: the kiosk's
+// reader stores it into KioskSettings, the settings editor's loader into its fields, so both
+// agree on every line.
+struct ParsedLine {
+    // Stored: a known key whose value converted (also for the editor-only "ATRX_" keys, which
+    // the kiosk then leaves alone). Ignored: no key, an unknown key, an index outside its
+    // range, or a menu position that names no side.
+    LineOutcome outcome = LineOutcome::Ignored;
+    QString key;             // with its trailing space
+    std::int64_t index = 0;  // "Button " 1..14, "ButtonAction " 10..14
+    QString text;            // the value with surrounding spaces removed
+    std::int64_t number = 0; // numeric keys; "MenuPosition ": 0 right, 1 left, 2 none
+    std::int32_t color = 0;  // "BackColor ", "BorderColor "
+    bool flag = false;       // boolean keys as written ("rBtnClick " not yet inverted)
+};
+
+ParsedLine ParseSettingsLine(QStringView line);
+
 // Applies one line of the file to `s` as the key table says.
 LineResult ApplySettingsLine(QStringView line, KioskSettings& s);
 

@@ -4,6 +4,7 @@
 #include "platform/desktop/double_click.h"
 #include "platform/desktop/programs.h"
 #include "platform/desktop/x11_windows.h"
+#include "platform/file_lookup.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -72,13 +73,15 @@ quint64 firstWindowOf(qint64 pid, int searchMs) {
 
 } // namespace
 
+// Program paths from the settings are checked without regard to letter case, so they are
+// started the same way.
 bool OpenWithShell(const QString& path) {
-    return platform::OpenWithShell(path);
+    return platform::OpenWithShell(platform::resolvePathCase(path));
 }
 
 StartAndWaitResult StartAndWait(const QString& path, QWidget* kioskWindow, int savedDoubleClickTime,
                                 int windowSearchMs) {
-    const qint64 pid = platform::StartProgram(path, {}, false);
+    const qint64 pid = platform::StartProgram(platform::resolvePathCase(path), {}, false);
     if (pid <= 0)
         return StartAndWaitResult::NotStarted;
 

@@ -185,8 +185,11 @@ TEST_F(KioskPopupsTest, UrlButtonOpensThePadAndGoOpensTheAddress) {
     ASSERT_TRUE(waitUntil([&] { return urlPad().textBox()->text() == u"http://"_s; }));
     EXPECT_FALSE(m_form->idleClockRunning());
 
-    const QString other = QUrl::fromLocalFile(file(u"other.htm"_s)).toString();
-    urlPad().textBox()->setText(other);
+    // An address typed without a scheme is a web address.
+    webtest::TinyHttpServer server;
+    server.answer(u"/other.htm"_s, webtest::httpResponse(200, "text/html", "<p>other</p>"));
+    const QString other = server.url(u"/other.htm"_s);
+    urlPad().textBox()->setText(other.mid(7));
     QTest::mouseClick(urlPad().goButton(), Qt::LeftButton);
     EXPECT_FALSE(urlPad().isOpen());
     EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL() == other && idle(); }));
@@ -199,5 +202,32 @@ TEST_F(KioskPopupsTest, UrlButtonOpensThePadAndGoOpensTheAddress) {
     QTest::mouseClick(urlPad().goButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return pane()->LocationURL().endsWith(u"err_Page.htm"_s); }));
     EXPECT_TRUE(platform::fromCp932(readFile(file(u"err_Page.htm"_s))).contains(missing));
+}
+
+// What a visitor types never reaches the kiosk as a page command, a local file or a folder:
+// the pad hands nothing on, or a web address.
+TEST_F(KioskPopupsTest, TypedAddressesOpenNoPageCommandFileOrFolder) {
+    QSignalSpy navigations(pane(), &platform::BrowserPane::BeforeNavigate2);
+    const auto go = [&](const QString& typed) {
+        navigations.clear();
+        QTest::mouseClick(button(5), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return urlPad().isOpen(); }));
+        urlPad().textBox()->setText(typed);
+        QTest::mouseClick(urlPad().goButton(), Qt::LeftButton);
+        EXPECT_FALSE(urlPad().isOpen());
+    };
+    for (const QString& typed :
+         {u"event:close"_s, u"EVENT:LOGOFF"_s, u"event:menuoff"_s,
+          u"file://"_s + file(u"other.htm"_s), u"FILE://"_s + file(u"other.htm"_s)}) {
+        go(typed);
+        EXPECT_TRUE(navigations.isEmpty()) << typed.toStdString();
+    }
+    EXPECT_TRUE(m_form->isVisible());
+    for (const QString& typed : {u"/"_s, m_dir.path() + u"/"_s}) {
+        go(typed);
+        ASSERT_FALSE(navigations.isEmpty()) << typed.toStdString();
+        EXPECT_TRUE(navigations.first().first().toString().startsWith(u"http://"_s))
+            << typed.toStdString();
+    }
 }
 } // namespace

@@ -42,6 +42,52 @@ TEST_F(GuardForm, PageCommandsFromRealClicksRunAndNeverNavigate) {
     EXPECT_FALSE(m_form->logNextNavigation());
 }
 
+// Session commands (close, power, logoff, call) come only from the operator's pages: local
+// files and the start page's origin. A page from anywhere else is refused them, by link, by
+// script without a tap and through a new window, while its other commands keep working.
+TEST_F(GuardForm, SessionCommandsOnlyFromTheOperatorsPages) {
+    webtest::TinyHttpServer operatorSite;
+    webtest::TinyHttpServer elsewhere;
+    const QByteArray commands =
+        linkPage({{u"shutdown"_s, u"EVENT:SHUTDOWN"_s},
+                  {u"logoff"_s, u"event:logoff"_s},
+                  {u"reboot"_s, u"event:reboot"_s},
+                  {u"call"_s, u"event:call?127.0.0.2_1"_s},
+                  {u"close"_s, u"event:close"_s},
+                  {u"left"_s, u"event:menuleft"_s}},
+                 u"<button id=\"open\" onclick=\"window.open('event:reboot')\">open</button>"_s)
+            .toUtf8();
+    const QByteArray scripted = "<html><body><script>"
+                                "setTimeout(() => { location.href = 'event:shutdown'; }, 0);"
+                                "</script></body></html>";
+    operatorSite.answer(u"/start.htm"_s, webtest::httpResponse(200, "text/html", "<p>start</p>"));
+    operatorSite.answer(u"/menu.htm"_s, webtest::httpResponse(200, "text/html", commands));
+    elsewhere.answer(u"/foreign.htm"_s, webtest::httpResponse(200, "text/html", commands));
+    elsewhere.answer(u"/script.htm"_s, webtest::httpResponse(200, "text/html", scripted));
+    start({{u"StartupURL "_s, operatorSite.url(u"/start.htm"_s)}});
+    QSignalSpy ended(m_form.get(), &KioskForm::ended);
+
+    ASSERT_TRUE(open(elsewhere.url(u"/script.htm"_s)));
+    ASSERT_TRUE(open(elsewhere.url(u"/foreign.htm"_s)));
+    for (const QString& id :
+         {u"shutdown"_s, u"logoff"_s, u"reboot"_s, u"call"_s, u"close"_s, u"open"_s})
+        click(id);
+    click(u"left"_s);
+    ASSERT_TRUE(waitUntil([&] { return m_form->menuOnLeft(); }));
+    settle();
+    EXPECT_TRUE(m_session.calls.isEmpty()) << m_session.calls.join(u' ').toStdString();
+    EXPECT_TRUE(m_calls.isEmpty());
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(pane()->LocationURL(), elsewhere.url(u"/foreign.htm"_s));
+
+    // The start page's own site may.
+    ASSERT_TRUE(open(operatorSite.url(u"/menu.htm"_s)));
+    click(u"shutdown"_s);
+    click(u"call"_s);
+    EXPECT_TRUE(waitUntil([&] { return m_session.calls.size() == 1 && m_calls.size() == 1; }));
+    EXPECT_EQ(m_session.calls, QStringList{u"powerOff"_s});
+}
+
 TEST_F(GuardForm, GoHomeTrimmedAndCloseEndsTheKiosk) {
     start();
     ASSERT_TRUE(open(page(
@@ -218,6 +264,36 @@ TEST_F(GuardForm, RefusedNavigationLeavesThePageWorking) {
     m_keyboardOpened = 0;
     click(u"field"_s);
     EXPECT_TRUE(waitUntil([&] { return m_keyboardOpened == 1; }, 3000));
+}
+
+// Navigations that pass the guard but load no page (an address the pane does not open, a
+// frame's load after the page has loaded): no load ends, so the clock and the page's
+// listeners come back at once, as after a refusal.
+TEST_F(GuardForm, NavigationsThatLoadNoPageGiveTheIdleClockAndThePageBack) {
+    start();
+    page(u"framed.htm"_s, linkPage({}));
+    const QString here =
+        page(u"links.htm"_s,
+             linkPage({{u"mail"_s, u"mailto:visitor@example.com"_s},
+                       {u"tel"_s, u"tel:0312345678"_s},
+                       {u"odd"_s, u"kiosk-unknown:thing"_s},
+                       {u"frame"_s, u"framed.htm"_s}},
+                      u"<iframe name=\"f\" style=\"height:60px\"></iframe>"
+                      u"<input id=\"field\">"_s)
+                 .replace(u"href=\"framed.htm\""_s, u"href=\"framed.htm\" target=\"f\""_s));
+    ASSERT_TRUE(open(here));
+    for (const QString& id : {u"mail"_s, u"tel"_s, u"odd"_s, u"frame"_s}) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(m_form->idleClockRunning());
+        QSignalSpy before(pane(), &platform::BrowserPane::BeforeNavigate2);
+        click(id);
+        ASSERT_TRUE(waitUntil([&] { return before.count() > 0; }));
+        EXPECT_TRUE(waitUntil([&] { return m_form->idleClockRunning(); }, 3000));
+        m_keyboardOpened = 0;
+        click(u"field"_s);
+        EXPECT_TRUE(waitUntil([&] { return m_keyboardOpened == 1; }, 3000));
+        EXPECT_EQ(pane()->LocationURL(), here);
+    }
 }
 
 TEST_F(GuardForm, PseudoAddressesOfNavigateSpecial) {

@@ -214,7 +214,8 @@ bool KioskForm::InitKioskWindow() {
         skins::LoadSkin(index, m_context.skins(), m_context.settings());
     };
     hooks.pumpEvents = [] { QCoreApplication::processEvents(); };
-    const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath};
+    const settings::DataFileContext context{m_terminal.TvLogFolder, m_telopSoundPath,
+                                            m_context.programFolder()};
     const QString path = settings::ReadSettingsPath(m_context.programFolder());
     if (!settings::ReadSettings(path, m_context.settings(), hooks, context)) {
         if (m_commandLine.trimmed() == QStringLiteral("Setting") && m_services.settingsEditor) {

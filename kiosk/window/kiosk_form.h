@@ -118,6 +118,9 @@ private:
     void runPageCommand(const guard::ParsedCommand& command);
     void webBrowser1NavigateError(const QString& url, bool* cancel);
     void webBrowser2BeforeNavigate2(const QString& url, bool* cancel);
+    // The document behind a navigation a page asked for: the one clicked just before,
+    // else pageShown.
+    QString askingDocument(const QString& pageShown) const;
     void webBrowser1DocumentComplete(const QString& url);
     void webBrowser1CommandStateChange(int command, bool enabled);
     void webBrowser1DownloadBegin();

@@ -8,10 +8,10 @@
 #include "kiosk/window/dead_end_form.h"
 #include "kiosk/window/kiosk_form.h"
 #include "kiosk/window/status_bar_panel.h"
-#include "videocall/call_terminal.h"
 #include "platform/desktop/sound.h"
 #include "platform/file_lookup.h"
 #include "platform/web/browser_pane.h"
+#include "videocall/call_terminal.h"
 
 #include <QDir>
 #include <QPointer>
@@ -61,6 +61,14 @@ void KioskForm::connectNavigation() {
         if (!m_nav.docSinks[0].isEmpty())
             ResetIdle();
     });
+    // A navigation let through that loads no page: nothing will end a load, so the page
+    // shown keeps its listeners and the idle clock runs again, as after a refusal.
+    connect(pane1, &BrowserPane::NavigationWithoutLoad, this, [this] {
+        m_nav.docSinks = m_nav.sinksBeforeNavigation;
+        m_docSlot = m_nav.docSlotBeforeNavigation;
+        if (!m_nav.loading)
+            ResumeIdle();
+    });
     // The engine has refused the file already; the visitor learns that it is not for them.
     connect(pane1, &BrowserPane::FileDownload, this, &KioskForm::showDeadEnd);
     connect(pane2, &BrowserPane::FileDownload, this, &KioskForm::showDeadEnd);
@@ -99,8 +107,8 @@ void KioskForm::NavigateSpecial(const QString& url) {
         runSessionCommand(u"REBOOT"_s);
         break;
     case guard::SpecialAddress::Maintenance:
-        target =
-            QUrl::fromLocalFile(QDir(m_context.programFolder()).filePath(u"html/sample.htm"_s)).toString();
+        target = QUrl::fromLocalFile(QDir(m_context.programFolder()).filePath(u"html/sample.htm"_s))
+                     .toString();
         break;
     case guard::SpecialAddress::None:
         break;
@@ -120,6 +128,10 @@ void KioskForm::webBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
 
     guard::NavigationContext context;
     context.backLinkPending = m_nav.backLinkPending;
+    const auto asking = m_webBrowser1->navigationRequester();
+    context.requestedByKiosk = !asking.has_value();
+    context.requester = askingDocument(asking.value_or(QString()));
+    context.trustedPages = {m_context.settings().StartupURL, m_context.settings().HomeURL};
     if (m_nav.lastClick && m_nav.lastClickAge.elapsed() < clickEventMilliseconds)
         context.backLinkClick =
             guard::IsBackLink(m_nav.lastClick->tagName, m_nav.lastClick->outerHtml);
@@ -158,6 +170,8 @@ void KioskForm::webBrowser1BeforeNavigate2(const QString& url, bool* cancel) {
         runPageCommand(decision.command);
         return;
     case guard::Verdict::Proceed:
+        m_nav.sinksBeforeNavigation = sinks;
+        m_nav.docSlotBeforeNavigation = docSlot;
         if (m_logNextNavigation)
             WriteAccessLog(url);
         m_logNextNavigation = false;
@@ -225,16 +239,32 @@ void KioskForm::webBrowser1NavigateError(const QString& url, bool* cancel) {
     // Should the notice page itself fail to load (its file unwritable and missing), asking
     // for it again would loop every half second for ever.
     const QUrl failed(url);
-    if (failed.isLocalFile() && QDir::cleanPath(failed.toLocalFile()) ==
-                                    QDir::cleanPath(error_page::FilePath(m_context.programFolder())))
+    if (failed.isLocalFile() &&
+        QDir::cleanPath(failed.toLocalFile()) ==
+            QDir::cleanPath(error_page::FilePath(m_context.programFolder())))
         return;
     WriteErrorPage(url);
     m_tmrErrPage.start();
 }
 
+QString KioskForm::askingDocument(const QString& pageShown) const {
+    // A click names its own document, frames included; otherwise the page shown asked.
+    if (m_nav.lastClick && m_nav.lastClickAge.elapsed() < clickEventMilliseconds)
+        return m_nav.lastClick->documentUrl;
+    return pageShown;
+}
+
 void KioskForm::webBrowser2BeforeNavigate2(const QString& url, bool* cancel) {
-    m_nav.retryUrl = url;
     *cancel = true;
+    // A new window's first address reaches the main pane as the kiosk's own request, so a
+    // session command in it is judged here, by the document clicked to open the window. A
+    // window opened by a script alone may come from any frame of the page: refused.
+    if (const auto command = guard::ParsePageCommand(url);
+        command && guard::IsSessionCommand(command->command) &&
+        !guard::IsOperatorPage(askingDocument(QString()),
+                               {m_context.settings().StartupURL, m_context.settings().HomeURL}))
+        return;
+    m_nav.retryUrl = url;
     if (!m_webBrowser1->Navigate(url))
         m_tmrUrlReTry.start();
 }

@@ -17,6 +17,10 @@ struct NavigationState {
     // docSlot, after 10 comes 1. clickedDoc is the sink whose document was clicked last.
     std::array<QString, 10> docSinks;
     int clickedDoc = 0;
+    // What the sinks listened to when the last navigation was let through: given back when
+    // it brings no load of the page (a frame's load, mailto:, an address the engine drops).
+    std::array<QString, 10> sinksBeforeNavigation;
+    int docSlotBeforeNavigation = 1;
     // The last click in a page and when it came: the page event that a navigation starting
     // right after it was caused by.
     std::optional<platform::PageClick> lastClick;

@@ -184,6 +184,14 @@ bool WindowWithCaptionExists(const QString& wanted) {
     return findCaption(d, wanted) != 0;
 }
 
+quint64 FindWindowWithCaption(const QString& wanted) {
+    Display* d = display();
+    if (!d || wanted.isEmpty())
+        return 0;
+    ErrorTrap trap(d);
+    return quint64(findCaption(d, wanted));
+}
+
 bool CloseWindowWithCaption(const QString& wanted) {
     Display* d = display();
     if (!d || wanted.isEmpty())

@@ -11,6 +11,10 @@ namespace platform {
 // True when a window of any program, mapped or not, carries exactly this caption.
 bool WindowWithCaptionExists(const QString& caption);
 
+// The first window, mapped or not, with exactly this caption (walk from the root); 0 when
+// there is none or no display.
+quint64 FindWindowWithCaption(const QString& caption);
+
 // Asks the first window with this caption to close (WM_DELETE_WINDOW, which a Qt window
 // receives as a close event). False when no such window exists or there is no display.
 bool CloseWindowWithCaption(const QString& caption);

@@ -54,6 +54,7 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     connect(m_page, &KioskPage::documentWheel, this, &BrowserPane::DocumentWheel);
     connect(m_page, &KioskPage::documentMouseMove, this, &BrowserPane::DocumentMouseMove);
     connect(m_page, &KioskPage::fileDownload, this, &BrowserPane::FileDownload);
+    connect(m_page, &KioskPage::navigationWithoutLoad, this, &BrowserPane::NavigationWithoutLoad);
     connect(m_page, &QWebEnginePage::linkHovered, this, &BrowserPane::StatusTextChange);
     connect(m_view, &QWebEngineView::printRequested, this, &BrowserPane::PrintRequested);
     connect(
@@ -80,6 +81,9 @@ BrowserPane::~BrowserPane() = default;
 
 bool BrowserPane::Navigate(const QString& url) {
     return m_page->navigateTo(url);
+}
+std::optional<QString> BrowserPane::navigationRequester() const {
+    return m_page->navigationRequester();
 }
 bool BrowserPane::GoBack() {
     return m_page->goBack();

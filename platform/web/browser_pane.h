@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QPageLayout;
 class QPrinter;
@@ -55,6 +56,12 @@ public:
     QString LocationURL() const;
     bool canGoBack() const;
     bool canGoForward() const;
+
+    // While BeforeNavigate2 runs: the page that asked for the navigation. Nothing when the
+    // kiosk asked through Navigate(); for the main frame's navigations the page shown then
+    // (the page whose link or script it is); empty for a frame's own navigation, whose
+    // document the engine does not name.
+    std::optional<QString> navigationRequester() const;
 
     // New windows of this pane's pages (target=_blank, window.open) are given to hidden,
     // whose BeforeNavigate2 then sees their first navigation. Without a catcher (nullptr)
@@ -145,6 +152,10 @@ signals:
     void DocumentWheel();
     // At most one every 250 ms while the pointer moves over a page.
     void DocumentMouseMove();
+    // A navigation that BeforeNavigate2 let through brings no DownloadBegin/DownloadComplete
+    // of the page: a frame's load, an address the pane never loads (mailto:, tel:, unknown
+    // schemes) or one the engine ended before it began.
+    void NavigationWithoutLoad();
     // A page offered a file to download; it was refused and nothing was written.
     void FileDownload(const QString& url);
     void inputWidgetChanged(QWidget* widget);

@@ -84,12 +84,15 @@ bool KioskPage::navigateTo(const QString& text) {
     if (deferIfBusy([this, text] { navigateTo(text); }))
         return true;
     bool cancel = false;
+    m_requester.reset();
     emit beforeNavigate(text, &cancel);
     if (cancel)
         return true;
     const QUrl url = urlFromText(text);
-    if (!url.isValid() || !isLoadableScheme(url))
+    if (!url.isValid() || !isLoadableScheme(url)) {
+        emit navigationWithoutLoad();
         return false;
+    }
     m_pendingTyped = url;
     load(url);
     return true;
@@ -139,13 +142,23 @@ bool KioskPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     bool cancel = false;
     {
         CallbackScope scope(m_callbackDepth);
+        // A frame's own navigation, or a server's redirect: the engine does not say which
+        // document asked.
+        m_requester =
+            isMainFrame && type != NavigationTypeRedirect ? this->url().toString() : QString();
         emit beforeNavigate(url.toString(), &cancel);
+        m_requester.reset();
     }
-    // Accepting an unknown scheme would hand it to the desktop's URL handler.
-    if (cancel || !isLoadableScheme(url))
+    if (cancel)
         return false;
-    if (isMainFrame)
-        acceptedMainFrame();
+    // Accepting an unknown scheme would hand it to the desktop's URL handler. Neither that
+    // nor a frame's load brings a load of the page, whose end the kiosk would wait for.
+    if (!isLoadableScheme(url) || !isMainFrame) {
+        CallbackScope scope(m_callbackDepth);
+        emit navigationWithoutLoad();
+        return isLoadableScheme(url);
+    }
+    acceptedMainFrame();
     return true;
 }
 
@@ -208,10 +221,15 @@ void KioskPage::beginLoad() {
 }
 
 void KioskPage::endLoad() {
+    const bool accepted = m_acceptedMain;
     m_acceptedMain = false;
     m_startSeen = false;
-    if (!m_loading)
+    if (!m_loading) {
+        // Let through, but the engine ended it before any load began.
+        if (accepted)
+            emit navigationWithoutLoad();
         return;
+    }
     m_loading = false;
     emit downloadComplete();
 }

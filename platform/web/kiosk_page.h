@@ -30,6 +30,8 @@ public:
     void reload();
 
     void setCatcher(KioskPage* catcher) { m_catcher = catcher; }
+    // See BrowserPane::navigationRequester.
+    const std::optional<QString>& navigationRequester() const { return m_requester; }
     void reportDownload(const QUrl& url);
 
     // Whether the pane would ever load this address (anything else is refused, never passed
@@ -51,6 +53,7 @@ signals:
     void documentWheel();
     void documentMouseMove();
     void fileDownload(const QString& url);
+    void navigationWithoutLoad();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -73,6 +76,7 @@ private:
 
     QPointer<KioskPage> m_catcher;
     QUrl m_pendingTyped; // our own load(), already announced by navigateTo
+    std::optional<QString> m_requester;
     int m_callbackDepth = 0;
     bool m_acceptedMain = false; // a main-frame navigation was let through, load not yet begun
     bool m_startSeen = false;    // the engine started a load before we had let it through

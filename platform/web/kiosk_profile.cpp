@@ -27,6 +27,10 @@ void applyKioskSettings(QWebEngineSettings* s) {
     s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    // The kiosk's own pages on its disk (attract screens, menus) move on to the web by
+    // script or meta refresh; without this the engine stops those as it does not stop a
+    // tapped link. Web pages still cannot read local files: that is a separate rule.
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     // Page commands are links to "event:..." and many come from scripts without a user
     // gesture; the default policy would drop those before the pane sees them. The page never
     // lets an unknown scheme through to the desktop, so this hands nothing outside.

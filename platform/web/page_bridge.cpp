@@ -29,11 +29,12 @@ QString reporterScript(const QString& token) {
     window.addEventListener('click', (e) => {
         let el = e.target;
         if (el && !(el instanceof Element)) el = el.parentElement;
-        if (!el) { send('click', { tag: '', type: '', editable: false, html: '' }); return; }
+        if (!el) { send('click', { tag: '', type: '', editable: false, html: '', url: location.href }); return; }
         let html = el.outerHTML || '';
         if (html.length > limit) html = html.slice(0, limit);
         const type = typeof el.type === 'string' ? el.type : (el.getAttribute('type') || '');
-        send('click', { tag: el.tagName, type: type, editable: !!el.isContentEditable, html: html });
+        send('click', { tag: el.tagName, type: type, editable: !!el.isContentEditable, html: html,
+                        url: location.href });
     }, true);
     window.addEventListener('wheel', () => send('wheel', {}), { capture: true, passive: true });
     let lastMove = 0;
@@ -88,6 +89,7 @@ std::optional<Event> parseReport(const QString& token, const QString& message) {
         click.type = data.value(u"type").toString();
         click.contentEditable = data.value(u"editable").toBool();
         click.outerHtml = data.value(u"html").toString().left(pageClickHtmlLimit);
+        click.documentUrl = data.value(u"url").toString();
         return Click{click};
     }
     if (kind == u"wheel")

@@ -11,7 +11,8 @@ struct PageClick {
     QString tagName; // upper case, as the DOM reports it ("INPUT", "A")
     QString type;    // the element's `type` ("text", "textarea", "password"), else empty
     bool contentEditable = false;
-    QString outerHtml; // cut at pageClickHtmlLimit characters
+    QString outerHtml;   // cut at pageClickHtmlLimit characters
+    QString documentUrl; // address of the clicked document (its frame's, inside a frame)
 };
 
 // Clicking <body> would otherwise ship the whole document through the console on every touch;

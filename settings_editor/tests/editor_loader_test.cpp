@@ -225,13 +225,4 @@ TEST(EditorLoader, AMissingFileChangesNothing) {
     EXPECT_EQ(f, before);
 }
 
-TEST(EditorLoader, IntegersRoundAndRejectExoticForms) {
-    EXPECT_EQ(parseSettingsInteger(u" 42 "_s), 42);
-    EXPECT_EQ(parseSettingsInteger(u"-3"_s), -3);
-    EXPECT_EQ(parseSettingsInteger(u"2.5"_s), 3);
-    EXPECT_EQ(parseSettingsInteger(u"abc"_s), std::nullopt);
-    EXPECT_EQ(parseSettingsInteger(u"1,000"_s), std::nullopt);
-    EXPECT_EQ(parseSettingsInteger(u"99999999999"_s), std::nullopt);
-}
-
 } // namespace

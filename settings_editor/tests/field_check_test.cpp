@@ -76,6 +76,13 @@ TEST_F(FieldCheck, EachRowFailsWithItsPageAndItem) {
         {u"設定４", u"記号ボタン", [&](auto& f, auto& x) { f.txtMarkBtn = x.path(u"kana"_s); }},
         {u"テロップ設定", u"再生Waveファイル指定",
          [&](auto& f, auto&) { f.txtTelopWavePath = missing; }},
+        // There, but the sound path file (CP932) cannot hold its name: saving would keep the
+        // old sound without a word.
+        {u"テロップ設定", u"再生Waveファイル指定",
+         [&](auto& f, auto& x) {
+             f.txtTelopWavePath = x.path(u"media/chimé.wav"_s);
+             EditorFixture::touch(f.txtTelopWavePath);
+         }},
         {u"ＴＶ会議設定", u"通話ログ書込みフォルダ",
          [&](auto& f, auto&) { f.txtsrvFilePath = missing; }},
         {u"ＡＴＲＸ設定", u"タッチ待画像", [&](auto& f, auto&) { f.txtATRX_Wait.clear(); }},
@@ -106,6 +113,16 @@ TEST_F(FieldCheck, BlankOptionalFieldsPass) {
     f.txtsrvFilePath.clear();
     f.txtATRX_Wav.clear();
     EXPECT_EQ(FindFieldError(f), std::nullopt);
+}
+
+// As the kiosk's start-up check: a blank log folder is the program folder.
+TEST_F(FieldCheck, ABlankLogFolderIsCheckedInTheProgramFolder) {
+    EditorFields f = fixture->fields();
+    f.txtLogFilePath = u" "_s;
+    const auto error = FindFieldError(f, fixture->path(u"missing/program"_s));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->item, u"ファイルパス"_s);
+    EXPECT_EQ(FindFieldError(f, fixture->root()), std::nullopt);
 }
 
 TEST_F(FieldCheck, TheFirstFailingRowIsReported) {

@@ -436,6 +436,21 @@ TEST_F(SettingsFormTest, CancelWritesNothingAndRestoresTheKiosk) {
     EXPECT_EQ(hookModes, (QList<int>{0, 2}));
 }
 
+TEST_F(SettingsFormTest, EscapeKeepsTheEditsAndTheWindowOpen) {
+    writeSourceFile(cfgPath);
+    open();
+    QLineEdit* home = edit(u"txtHome"_s);
+    home->setText(u"changed"_s);
+    QTest::keyClick(home, Qt::Key_Escape);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_EQ(home->text(), u"changed"_s);
+    EXPECT_EQ(hookModes, QList<int>{0});
+    click(u"cmdMenu_0"_s);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(SettingsFormTest, FinishSavesTheFileByteForByte) {
     writeSourceFile(cfgPath);
     open();

@@ -3,7 +3,7 @@
 #include "telop/display/telop_display.h"
 #include "telop/display/telop_frm.h"
 #include "telop/display/text_measure.h"
-#include "telop/tick.h"
+#include "common/tick.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,33 +9,30 @@
 #include <unistd.h>
 
 // An Xvfb of the test's own, so that tests of whole programs (which look windows up by
-// caption on the display) can run in parallel without seeing each other's windows.
+// caption on the display) can run in parallel without seeing each other's windows. The
+// server picks a free display number itself (-displayfd) and reports it once it accepts
+// connections: choosing one here raced with other test programs starting at the same time.
 class PrivateDisplay {
 public:
     PrivateDisplay() {
-        for (int n = 200 + int(getpid() % 500), tries = 0; tries < 50; ++n, ++tries) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
-            if (QFileInfo::exists(socket) || QFileInfo::exists(lock))
-                continue;
-            m_xvfb.start(QStringLiteral("Xvfb"),
-                         {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                          QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_xvfb.waitForStarted(5000))
-                return;
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < 10000 && m_xvfb.state() == QProcess::Running) {
-                if (QFileInfo::exists(socket)) {
-                    m_name = QStringLiteral(":%1").arg(n);
-                    return;
-                }
-                QThread::msleep(50);
-            }
-            m_xvfb.kill();
-            m_xvfb.waitForFinished(2000);
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_xvfb.waitForStarted(5000))
+            return;
+        QByteArray reported;
+        QElapsedTimer clock;
+        clock.start();
+        while (!reported.contains('\n') && clock.elapsed() < 10000 &&
+               m_xvfb.state() == QProcess::Running) {
+            m_xvfb.waitForReadyRead(100);
+            reported += m_xvfb.readAllStandardOutput();
         }
+        bool ok = false;
+        const int number = reported.trimmed().toInt(&ok);
+        if (ok && reported.contains('\n'))
+            m_name = QStringLiteral(":%1").arg(number);
     }
     ~PrivateDisplay() {
         m_xvfb.terminate();

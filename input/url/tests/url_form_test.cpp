@@ -128,8 +128,17 @@ TEST_F(UrlFormTest, GoRules) {
         {u"http://example.com/a b.htm"_s, u"refresh"_s},
         {u"file://"_s + dir.path() + u"/missing.htm"_s,
          u"error file://"_s + dir.path() + u"/missing.htm"_s},
-        {u"file://"_s + existing, u"go file://"_s + existing},
+        {u"file://"_s + existing, u"idle on"_s},
         {QString(), u"idle on"_s},
+        {u"event:close"_s, u"idle on"_s},
+        {u"EVENT:LOGOFF"_s, u"idle on"_s},
+        {u"event:menuoff"_s, u"idle on"_s},
+        {u"/"_s, u"go http:///"_s},
+        {u"/home/"_s, u"go http:///home/"_s},
+        {u"www.example.com"_s, u"go http://www.example.com"_s},
+        {u"HTTP://SHUTDOWN"_s, u"go HTTP://SHUTDOWN"_s},
+        {u"HTTP://REBOOT"_s, u"go HTTP://REBOOT"_s},
+        {u"MNT"_s, u"go MNT"_s},
     };
     for (const Case& c : cases) {
         open();

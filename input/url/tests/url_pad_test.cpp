@@ -81,8 +81,15 @@ TEST(UrlPad, GoRules) {
         {"http://example.com/", Go::Navigate},
         {"file:///srv/kiosk/My Page.htm", Go::ErrorPage}, // a file check comes first
         {"FILE:///srv/kiosk/missing.htm", Go::ErrorPage},
-        {"File:///srv/kiosk/here.htm", Go::Navigate},
-        {"file://srv/kiosk/here.htm", Go::Navigate}, // not a local-file address
+        {"File:///srv/kiosk/here.htm", Go::Close}, // checked, never opened
+        {"file://srv/kiosk/here.htm", Go::Close},
+        {"event:close", Go::Close},
+        {"EVENT:LOGOFF", Go::Close},
+        {" event:menuoff", Go::Close},
+        {"javascript:alert(1)", Go::Close},
+        {"/", Go::Navigate},
+        {"www.example.com", Go::Navigate},
+        {"MNT", Go::Navigate},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecideGo(QString::fromLatin1(c.text), page, exists), c.go) << c.text;
@@ -95,6 +102,44 @@ TEST(UrlPad, GoRules) {
     EXPECT_EQ(DecideGo(QStringLiteral("http://x/"), QString(), exists), Go::Navigate);
     // No file check available: treated as missing.
     EXPECT_EQ(DecideGo(QStringLiteral("file:///srv/kiosk/here.htm"), page, {}), Go::ErrorPage);
+}
+
+// Typed text never reaches the kiosk as a page command or a path on its disk.
+TEST(UrlPad, TypedTextIsAWebAddressOrNothing) {
+    struct Case {
+        const char* text;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"http://example.com/", "http://example.com/"},
+        {"HTTPS://example.com/", "HTTPS://example.com/"},
+        {"http://", "http://"},
+        {"www.example.com", "http://www.example.com"},
+        {"localhost:8080/a", "http://localhost:8080/a"},
+        {"/", "http:///"},
+        {"/home/", "http:///home/"},
+        {"home", "http://home"},
+        {" example.com ", "http://example.com"},
+        {"HTTP://SHUTDOWN", "HTTP://SHUTDOWN"},
+        {"http://reboot", "http://reboot"},
+        {"MNT", "MNT"},
+        {"mnt", "mnt"},
+        {"shutdown", "shutdown"},
+        {"event:close", ""},
+        {"EVENT:SHUTDOWN", ""},
+        {"event:logoff", ""},
+        {"event:menuoff", ""},
+        {"Event:Call?127.0.0.1_1", ""},
+        {"file:///etc/passwd", ""},
+        {"file:/etc", ""},
+        {"javascript:alert(1)", ""},
+        {"data:text/html,x", ""},
+        {"about:blank", ""},
+        {"ftp://host/", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedAddress(QString::fromLatin1(c.text)), QString::fromLatin1(c.address))
+            << c.text;
 }
 
 TEST(UrlPad, LocalPathKeepsItsLeadingSlash) {

@@ -193,7 +193,56 @@ TEST(NavigationRules, DecideInTheirFixedOrder) {
 
 TEST(NavigationRules, CommandCarriesItsArgument) {
     NavigationContext context;
+    context.requester = u"file:///k/html/menu.htm"_s;
     const Decision d = DecideMainNavigation(u"event:CALL?10.1.2.3_4"_s, context);
     ASSERT_EQ(d.verdict, Verdict::RunCommand);
     EXPECT_EQ(d.command, (ParsedCommand{PageCommand::Call, u"10.1.2.3_4"_s}));
+}
+
+TEST(SessionCommands, OnlyFromTheKioskAndTheOperatorsPages) {
+    const QStringList trusted{u"http://portal.example:8080/start.htm"_s,
+                              u"https://home.example/"_s};
+    struct Case {
+        const char* requester;
+        bool byKiosk;
+        bool allowed;
+    } cases[] = {
+        {"file:///opt/kiosk/html/sample.htm", false, true},
+        {"FILE:///opt/kiosk/menu.htm", false, true},
+        {"http://portal.example:8080/other/page.htm", false, true},
+        {"http://PORTAL.example:8080/", false, true},
+        {"https://home.example/deep/page?x=1", false, true},
+        {"https://home.example:443/", false, true},
+        {"http://portal.example/", false, false},       // another port
+        {"https://portal.example:8080/", false, false}, // another scheme
+        {"http://home.example/", false, false},
+        {"http://evil.example/", false, false},
+        {"http://portal.example.evil.example:8080/", false, false},
+        {"", false, false},
+        {"about:blank", false, false},
+        {"data:text/html,x", false, false},
+        {"", true, true},
+        {"http://evil.example/", true, true},
+    };
+    const char* sessionWords[] = {"event:close", "EVENT:SHUTDOWN", "event:reboot", "event:logoff",
+                                  "event:call?10.0.0.2_1"};
+    for (const Case& c : cases) {
+        NavigationContext context;
+        context.requestedByKiosk = c.byKiosk;
+        context.requester = q(c.requester);
+        context.trustedPages = trusted;
+        for (const char* word : sessionWords) {
+            const Decision d = DecideMainNavigation(q(word), context);
+            EXPECT_EQ(d.verdict, Verdict::RunCommand) << c.requester << " " << word;
+            EXPECT_EQ(IsSessionCommand(d.command.command), c.allowed) << c.requester << " " << word;
+            if (!c.allowed) {
+                EXPECT_EQ(d.command.command, PageCommand::Unknown) << c.requester << " " << word;
+            }
+        }
+        // Every other page command works from anywhere.
+        for (const char* word : {"event:menuleft", "event:gohome", "event:play?a.wav"}) {
+            const Decision d = DecideMainNavigation(q(word), context);
+            EXPECT_NE(d.command.command, PageCommand::Unknown) << c.requester << " " << word;
+        }
+    }
 }

@@ -128,6 +128,17 @@ TEST_F(DataFileCheck, ContextValuesAreCheckedLastAndMayBeEmpty) {
     EXPECT_EQ(check({logFolder, root->filePath(u"Telop.wav"_s)}), CheckStep::TelopSound);
 }
 
+// The access log of an empty LogPath goes to the program folder, so that is the folder that
+// must take a file (not the root folder, which only root may write).
+TEST_F(DataFileCheck, AnEmptyLogPathIsCheckedInTheProgramFolder) {
+    s.LogPath.clear();
+    settings::DataFileContext ctx;
+    ctx.programFolder = root->filePath(u"noprogram"_s);
+    EXPECT_EQ(check(ctx), CheckStep::LogFolder);
+    ctx.programFolder = logFolder;
+    EXPECT_EQ(check(ctx), CheckStep::None);
+}
+
 TEST_F(DataFileCheck, FirstFailingStepInOrderDecides) {
     // Faults planted from the last step backwards: each one added must take over.
     const settings::DataFileContext ctx{root->filePath(u"nocalls"_s), u"/none.wav"_s};

@@ -108,3 +108,20 @@ TEST(OpenWithShell, StartsAProgramWithoutWaiting) {
     touch(gate);
     EXPECT_FALSE(kiosk_system::OpenWithShell(dir.filePath(QStringLiteral("missing.exe"))));
 }
+
+// The settings check finds program paths whatever their letter case, so starting them must
+// too: otherwise a button or time-out that passed the check starts nothing.
+TEST(ProgramPaths, AreStartedWhateverTheirLetterCase) {
+    QTemporaryDir dir;
+    const QString buttonRan = dir.filePath(QStringLiteral("button-ran"));
+    const QString timeOutRan = dir.filePath(QStringLiteral("timeout-ran"));
+    writeScript(dir.filePath(QStringLiteral("Button.sh")),
+                "touch \"$(dirname \"$0\")/button-ran\"");
+    writeScript(dir.filePath(QStringLiteral("TimeOut.sh")),
+                "touch \"$(dirname \"$0\")/timeout-ran\"");
+    QWidget kiosk;
+    EXPECT_EQ(StartAndWait(dir.filePath(QStringLiteral("BUTTON.SH")), &kiosk, kSaved, 300),
+              StartAndWaitResult::NoWindow);
+    EXPECT_TRUE(kiosk_system::OpenWithShell(dir.filePath(QStringLiteral("timeout.sh"))));
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(buttonRan) && QFile::exists(timeOutRan); }));
+}

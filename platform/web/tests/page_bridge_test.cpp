@@ -16,7 +16,8 @@ TEST(PageBridge, ReadsAClickReport) {
     const auto event = bridge::parseReport(
         token,
         token +
-            uR"(:click:{"tag":"INPUT","type":"text","editable":false,"html":"<input type=\"text\">"})"_s);
+            uR"(:click:{"tag":"INPUT","type":"text","editable":false,"html":"<input type=\"text\">",)"
+            uR"("url":"http://a.example/f.htm"})"_s);
     ASSERT_TRUE(event);
     const auto* click = std::get_if<bridge::Click>(&*event);
     ASSERT_NE(click, nullptr);
@@ -24,6 +25,7 @@ TEST(PageBridge, ReadsAClickReport) {
     EXPECT_EQ(click->click.type, u"text"_s);
     EXPECT_FALSE(click->click.contentEditable);
     EXPECT_EQ(click->click.outerHtml, u"<input type=\"text\">"_s);
+    EXPECT_EQ(click->click.documentUrl, u"http://a.example/f.htm"_s);
 }
 
 TEST(PageBridge, ReadsTheOtherReports) {

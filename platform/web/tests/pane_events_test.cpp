@@ -78,6 +78,45 @@ TEST_F(PaneEventsTest, RedirectTargetsAreAnnounced) {
     EXPECT_EQ(m_pane->LocationURL(), server.url(u"/final"_s));
 }
 
+// Attract screens and menu pages on the kiosk's disk move on to the web by themselves; that
+// must load like a tapped link does.
+TEST_F(PaneEventsTest, LocalPagesForwardToTheWebByScriptAndRefresh) {
+    webtest::TinyHttpServer server;
+    server.answer(u"/by-script.htm"_s, webtest::httpResponse(200, "text/html", "<p>script</p>"));
+    server.answer(u"/by-refresh.htm"_s, webtest::httpResponse(200, "text/html", "<p>refresh</p>"));
+    const struct {
+        QString name;
+        QString html;
+        QString path;
+    } cases[] = {
+        {u"script.htm"_s, u"<script>location.href = '%1';</script>"_s, u"/by-script.htm"_s},
+        {u"refresh.htm"_s, u"<meta http-equiv=\"refresh\" content=\"0;url=%1\">"_s,
+         u"/by-refresh.htm"_s},
+    };
+    QSignalSpy error(m_pane.get(), &BrowserPane::NavigateError);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString target = server.url(c.path);
+        m_pane->Navigate(page(c.name, c.html.arg(target)));
+        EXPECT_TRUE(waitUntil([&] { return m_pane->LocationURL() == target; }));
+        EXPECT_TRUE(server.requests().contains(c.path));
+    }
+    EXPECT_EQ(error.count(), 0);
+}
+
+TEST_F(PaneEventsTest, WebPagesCannotReadLocalFiles) {
+    const QString secret = page(u"secret.txt"_s, u"kiosk-secret"_s);
+    webtest::TinyHttpServer server;
+    server.answer(u"/reader.htm"_s, webtest::httpResponse(200, "text/html", "<p>reader</p>"));
+    ASSERT_TRUE(load(*m_pane, server.url(u"/reader.htm"_s)));
+    const QString read =
+        evaluate(*m_pane, u"(() => { try { const x = new XMLHttpRequest();"
+                          u" x.open('GET', '%1', false); x.send(); return x.responseText; }"
+                          u" catch (e) { return 'refused'; } })()"_s.arg(secret))
+            .toString();
+    EXPECT_FALSE(read.contains(u"kiosk-secret"_s)) << read.toStdString();
+}
+
 TEST_F(PaneEventsTest, DownloadsAreRefusedAndReported) {
     webtest::TinyHttpServer server;
     const QString name = u"lumikio-test-%1.bin"_s.arg(QCoreApplication::applicationPid());

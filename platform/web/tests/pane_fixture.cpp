@@ -46,6 +46,7 @@ TinyHttpServer::TinyHttpServer() {
                 const QList<QByteArray> first = request.left(request.indexOf("\r\n")).split(' ');
                 const QString path = first.size() > 1 ? QString::fromLatin1(first[1]) : QString();
                 socket->readAll();
+                m_requests << path;
                 socket->write(m_answers.value(
                     path, httpResponse(404, "text/html", "<html><body>none</body></html>")));
                 socket->disconnectFromHost();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <functional>
@@ -28,10 +29,13 @@ public:
     TinyHttpServer();
     void answer(const QString& path, const QByteArray& response) { m_answers[path] = response; }
     QString url(const QString& path) const;
+    // The paths asked for so far, in order.
+    const QStringList& requests() const { return m_requests; }
 
 private:
     QTcpServer m_server;
     QHash<QString, QByteArray> m_answers;
+    QStringList m_requests;
 };
 
 QByteArray httpResponse(int status, const QByteArray& contentType, const QByteArray& body,

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// The pages shipped in the program folder are seen by visitors: none of them may offer a
+// session command (closing the kiosk, powering off, calling). Staff use the maintenance
+// buttons or their own pages.
+#include "kiosk/guard/page_command.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+TEST(ShippedPages, OfferVisitorsNoSessionCommand) {
+    const QDir pages(QStringLiteral(SHIPPED_PAGES));
+    const QStringList names = pages.entryList({QStringLiteral("*.htm")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    static const QRegularExpression address(QStringLiteral(R"(["'](event:[^"']*)["'])"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : names) {
+        QFile file(pages.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QString html = QString::fromUtf8(file.readAll());
+        for (auto it = address.globalMatch(html); it.hasNext();) {
+            const QString url = it.next().captured(1);
+            const auto command = guard::ParsePageCommand(url);
+            ASSERT_TRUE(command) << url.toStdString();
+            EXPECT_FALSE(guard::IsSessionCommand(command->command))
+                << name.toStdString() << ": " << url.toStdString();
+        }
+    }
+}
