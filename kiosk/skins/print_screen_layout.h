@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <QColor>
 #include <QRect>
 #include <QSize>
 
@@ -10,6 +11,8 @@
 namespace skins::print_screen {
 
 inline constexpr QSize kPictureSize{480, 320};
+// The print window's background colour: where a picture shows it, the window is see-through.
+inline constexpr QRgb kBackground = 0xFFC8D0DA;
 inline constexpr QRect kPrintZone{40, 220, 180, 72};        // zone 0, "印刷する"
 inline constexpr QRect kCancelZone{260, 220, 180, 72};      // zone 1, "やめる"
 inline constexpr QRect kAcknowledgeZone{150, 228, 180, 64}; // zone 2, "確認"

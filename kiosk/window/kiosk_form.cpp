@@ -105,6 +105,9 @@ void KioskForm::createControls() {
     setBackground(m_lblBack, 0xFFFFFF);
     m_webBrowser1 = new platform::BrowserPane(m_lblBack);
     m_webBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    // PDF documents show in the pane so that they can be printed; the viewer's own save
+    // button is a download like any other and ends on the dead-end screen.
+    m_webBrowser1->setPdfViewerEnabled(true);
     m_webBrowser2 = new platform::BrowserPane(this);
     m_webBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
     m_webBrowser2->hide();

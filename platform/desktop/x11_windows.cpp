@@ -8,9 +8,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <climits>
 #include <functional>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -266,6 +269,83 @@ QList<quint64> TopLevelWindowsOfProcesses(const QList<qint64>& pids) {
         return Visit::Descend;
     });
     return result;
+}
+
+quint64 ViewableWindowWithCaption(const QString& wanted) {
+    Display* d = display();
+    if (!d || wanted.isEmpty())
+        return 0;
+    ErrorTrap trap(d);
+    Window found = 0;
+    walk(d, DefaultRootWindow(d), [&](Window w) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable)
+            return Visit::Skip; // nothing below an unmapped window shows either
+        if (caption(d, w) == wanted) {
+            found = w;
+            return Visit::Stop;
+        }
+        return Visit::Descend;
+    });
+    return quint64(found);
+}
+
+namespace {
+
+// True when the focus is on window or inside it (toolkits focus a child of their frame).
+bool focusIsIn(Display* d, Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    for (int depth = 0; focus && focus != PointerRoot && depth < 32; ++depth) {
+        if (focus == window)
+            return true;
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, focus, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return false;
+        focus = parent;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TypeKeyInto(quint64 window, unsigned long keysym) {
+    Display* d = display();
+    if (!d || !window)
+        return false;
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(d, &event, &error, &major, &minor))
+        return false;
+    const KeyCode code = XKeysymToKeycode(d, KeySym(keysym));
+    if (!code)
+        return false;
+    ActivateWindow(window);
+    bool focused = false;
+    for (int i = 0; i < 50 && !focused; ++i) {
+        {
+            ErrorTrap trap(d);
+            focused = focusIsIn(d, Window(window));
+        }
+        if (!focused)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!focused)
+        return false;
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XFlush(d);
+    return true;
 }
 
 void SetTopmost(quint64 window, bool on) {

@@ -47,6 +47,15 @@ void ActivateWindow(quint64 window);
 // Starts the screen saver now (the X server's, and the desktop's through xdg-screensaver).
 void ActivateScreenSaver();
 
+// The first window with exactly this caption that is on screen (mapped, with its
+// ancestors), or 0.
+quint64 ViewableWindowWithCaption(const QString& caption);
+
+// Types one key (an X keysym, such as XK_Return) into window the way a person would: gives
+// it the input focus and presses and releases the key (XTest). Nothing is typed unless the
+// focus is on that window, so no other window ever gets the key. False when it was not sent.
+bool TypeKeyInto(quint64 window, unsigned long keysym);
+
 // True when the module could open its display connection.
 bool X11Available();
 

@@ -5,6 +5,7 @@
 #include "platform/web/kiosk_page.h"
 #include "platform/web/kiosk_profile.h"
 #include "platform/web/page_bridge.h"
+#include "platform/web/pane_printing.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QPageLayout>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -311,6 +313,59 @@ bool BrowserPane::printToPdf(const QString& filePath) {
     if (filePath.isEmpty())
         return false;
     return waitForPrint([this, filePath] { m_view->printToPdf(filePath); });
+}
+
+QByteArray BrowserPane::pdfOfPage(const QPageLayout& layout) {
+    if (m_printing)
+        return {};
+    m_printing = true;
+    QPointer<BrowserPane> self(this);
+    QEventLoop loop;
+    QByteArray result;
+    bool done = false;
+    m_page->printToPdf(
+        [&, self](const QByteArray& pdf) {
+            // Called once; after the pane is gone nobody waits any more.
+            if (!self)
+                return;
+            result = pdf;
+            done = true;
+            loop.quit();
+        },
+        layout);
+    connect(m_view, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (!done)
+        loop.exec();
+    if (self)
+        m_printing = false;
+    return result;
+}
+
+bool BrowserPane::ExecPageSetup(QWidget* owner) {
+    return printDialogs().pageSetup(owner);
+}
+
+bool BrowserPane::ExecPrintPreview(QWidget* owner) {
+    return printDialogs().printPreview(owner);
+}
+
+void BrowserPane::ExecPrint(QWidget* owner) {
+    printDialogs().print(owner);
+}
+
+void BrowserPane::ClosePrintDialogs() {
+    if (m_printDialogs)
+        m_printDialogs->closeDialogs();
+}
+
+bool BrowserPane::printDialogOpen() const {
+    return m_printDialogs && m_printDialogs->dialogOpen();
+}
+
+detail::PanePrinting& BrowserPane::printDialogs() {
+    if (!m_printDialogs)
+        m_printDialogs = new detail::PanePrinting(*this);
+    return *m_printDialogs;
 }
 
 bool BrowserPane::waitForPrint(const std::function<void()>& start) {

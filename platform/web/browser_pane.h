@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QPageLayout;
 class QPrinter;
 class QWebEngineView;
 
@@ -17,7 +18,8 @@ namespace platform {
 
 namespace detail {
 class KioskPage;
-}
+class PanePrinting;
+} // namespace detail
 
 // One browser pane of the kiosk: a web view whose navigations, new windows, close requests,
 // errors, downloads and page clicks come out as the events below, so that the kiosk decides
@@ -108,6 +110,29 @@ public:
     // another print of this pane runs.
     bool print(QPrinter* printer);
     bool printToPdf(const QString& filePath);
+    // The page as a PDF document laid out for layout (text stays text); waits like print.
+    // Empty when it failed.
+    QByteArray pdfOfPage(const QPageLayout& layout);
+    // True while print, printToPdf or pdfOfPage runs.
+    bool printing() const { return m_printing; }
+
+    // The print commands a visitor's print button runs, on the default printer. Each dialog
+    // is modal to owner only, and every wait lets events run.
+    // Page setup (dialog "ページ設定"); returns when it has closed, true when confirmed. The
+    // layout chosen holds for the preview that follows.
+    bool ExecPageSetup(QWidget* owner);
+    // Print preview (dialog "印刷プレビュー", its print button the default); returns when it
+    // has closed, true when the page was printed.
+    bool ExecPrintPreview(QWidget* owner);
+    // Print (dialog "印刷"): returns at once; the dialog shows up afterwards and prints the
+    // page when confirmed. This is how a PDF document shown by the viewer is printed.
+    void ExecPrint(QWidget* owner);
+    // Closes the pane's print dialogs that are still open, as cancelled; a waiting
+    // ExecPageSetup or ExecPrintPreview returns.
+    void ClosePrintDialogs();
+    // Set (true) on the windows of the print dialogs above.
+    static constexpr const char* PrintDialogProperty = "lumikioPrintDialog";
+    bool printDialogOpen() const;
 
 signals:
     // Before every navigation of the pane: Navigate(), links, scripts, form posts, redirects,
@@ -161,10 +186,12 @@ private:
     void replacePage();
     void trackInputWidget();
     bool waitForPrint(const std::function<void()>& start);
+    detail::PanePrinting& printDialogs();
 
     QWebEngineView* m_view = nullptr;
     detail::KioskPage* m_page = nullptr;
     QPointer<BrowserPane> m_catcher;
+    detail::PanePrinting* m_printDialogs = nullptr;
     double m_zoom = 1.0;
     bool m_pdfViewer = false;
     bool m_printing = false;

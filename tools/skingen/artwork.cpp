@@ -122,7 +122,7 @@ QImage paintAttractScreen(bool touched) {
 QImage paintPrintScreen(int n) {
     namespace ps = skins::print_screen;
     QImage image(ps::kPictureSize, QImage::Format_RGB32);
-    image.fill(QColor(0xC8, 0xD0, 0xDA));
+    image.fill(QColor::fromRgb(ps::kBackground));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

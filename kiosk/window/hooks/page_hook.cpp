@@ -174,6 +174,9 @@ bool PageHook::hardwareKey(QWidget* widget, QEvent* event) {
     // The operator answers the exit box with the keyboard as well.
     if (m_exitBox && (widget == m_exitBox || m_exitBox->isAncestorOf(widget)))
         return false;
+    // The print helper confirms the browser's print dialogs with the Enter key.
+    if (widget->window()->property(platform::BrowserPane::PrintDialogProperty).toBool())
+        return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() != QEvent::KeyPress || key->isAutoRepeat())
         return true;

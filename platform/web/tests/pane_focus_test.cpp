@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::BrowserPane;
-using webtest::waitUntil;
+using test_support::WaitUntil;
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         webtest::PaneTest::SetUp();
         m_pane->activateWindow();
-        ASSERT_TRUE(waitUntil([this] { return m_pane->isActiveWindow(); }));
+        ASSERT_TRUE(WaitUntil([this] { return m_pane->isActiveWindow(); }));
     }
     QString focusState() {
         return evaluate(*m_pane, u"(document.activeElement ? document.activeElement.tagName : '')"
@@ -41,14 +41,14 @@ TEST_F(PaneFocusTest, FocusByTabDoesNotFocusThePagesFirstField) {
     ASSERT_NE(input, nullptr);
     for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason}) {
         input->clearFocus();
-        ASSERT_TRUE(waitUntil([&] { return !input->hasFocus(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !input->hasFocus(); }));
         input->setFocus(reason);
-        ASSERT_TRUE(waitUntil([&] { return input->hasFocus(); }));
+        ASSERT_TRUE(WaitUntil([&] { return input->hasFocus(); }));
         EXPECT_EQ(focusState(), u"BODY 0 0"_s) << reason;
     }
     // The page still has the keyboard focus: a Tab key typed into it reaches the field.
     QTest::keyClick(input, Qt::Key_Tab);
-    EXPECT_TRUE(waitUntil([&] { return focusState().startsWith(u"INPUT"_s); }))
+    EXPECT_TRUE(WaitUntil([&] { return focusState().startsWith(u"INPUT"_s); }))
         << focusState().toStdString();
     EXPECT_TRUE(focusState().endsWith(u" 1"_s)) << focusState().toStdString();
 }
@@ -87,7 +87,7 @@ TEST_F(PaneFocusTest, FocusedFieldIsMovedIntoTheBandAndBack) {
             reported = r;
             answered = true;
         });
-        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        ASSERT_TRUE(WaitUntil([&] { return answered; }));
         const QVariantList seen =
             evaluate(*m_pane, u"(() => { const r = document.getElementById('f')"
                               ".getBoundingClientRect(); return [r.top, r.bottom]; })()"_s)
@@ -118,7 +118,7 @@ TEST_F(PaneFocusTest, NothingFocusedNothingMoves) {
         reported = r;
         answered = true;
     });
-    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    ASSERT_TRUE(WaitUntil([&] { return answered; }));
     EXPECT_TRUE(reported.isEmpty());
     EXPECT_EQ(focusState(), u"BODY 0 0"_s);
 }

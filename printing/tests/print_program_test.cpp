@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: MIT
+// Printing in the real Lumikio on an X display of its own, with a cupsd of its own: the
+// print button, the confirmation touch, the helper confirming the browser's dialogs, the
+// job in the queue, the printed page's text, and the window closing when the queue empties.
+#include "platform/cp932.h"
+#include "platform/desktop/x11_windows.h"
+#include "tests/support/files.h"
+#include "tests/support/private_cups.h"
+#include "tests/support/private_display.h"
+#include "tests/support/shipped_settings.h"
+
+#include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString testPage = uR"(<!DOCTYPE html><html><head><meta charset="UTF-8"><style>
+body { margin: 0; background: #ffffff; font-size: 28px; }
+</style></head><body><p>Lumikio print check 4711</p></body></html>)"_s;
+
+// Only the print button is configured: it takes the first slot of the menu on the right.
+const QPoint printButton{947, 112};
+// The default print window (480 x 320) is centred on the 1024 x 768 screen.
+const QPoint printZone{272 + 130, 224 + 256};
+const QPoint printWindowBand{512, 250};
+
+QString pdfText(const QByteArray& pdf) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-"_s, u"-"_s});
+    p.waitForStarted(5000);
+    p.write(pdf);
+    p.closeWriteChannel();
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrintProgram : public ::testing::Test {
+protected:
+    static PrivateCups& cups() {
+        static PrivateCups server;
+        return server;
+    }
+
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import", "pdftotext"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        }
+        if (!cups().ok())
+            GTEST_SKIP() << "no cupsd of our own could be started: "
+                         << cups().error().toStdString();
+        cups().reset();
+        ASSERT_TRUE(m_display.ok());
+        const QString dist = qEnvironmentVariable("LUMIKIO_DIST_DIR");
+        const QDir folder(m_folder.path());
+        for (const char* sub : {"html", "log", "run", "sound", "Prt"})
+            folder.mkpath(QLatin1String(sub));
+        QStringList files{u"Lumikio"_s, u"Kestrup"_s, u"html/blank.htm"_s, u"sound/click.wav"_s,
+                          u"sound/page.wav"_s};
+        for (int n = 0; n <= 5; ++n)
+            files << u"Prt/印刷確認%1.bmp"_s.arg(n, 2, 10, QLatin1Char('0'));
+        for (const QString& name : files) {
+            ASSERT_TRUE(QFile::copy(QDir(dist).filePath(name), file(name))) << name.toStdString();
+            QFile::setPermissions(file(name), QFile::permissions(QDir(dist).filePath(name)));
+        }
+        ASSERT_TRUE(test_support::writeFile(file(u"html/test.htm"_s), testPage.toUtf8()));
+        ASSERT_TRUE(test_support::writeFile(file(u"WaveFilePath.txt"_s), QByteArray("\r\n")));
+        qputenv("DISPLAY", m_display.name().toLocal8Bit());
+    }
+
+    // Starts the kiosk with this time limit for printing pages.
+    void start(int htmlLimit) {
+        const QString dist = qEnvironmentVariable("LUMIKIO_DIST_DIR");
+
+        QMap<QString, QString> values{
+            {u"LogPath "_s, file(u"log"_s)},
+            {u"StartupURL "_s, QUrl::fromLocalFile(file(u"html/test.htm"_s)).toString()},
+            {u"HPClickSnd "_s, file(u"sound/page.wav"_s)},
+            {u"BtnClickSnd "_s, file(u"sound/click.wav"_s)},
+            {u"MenuPosition "_s, u"Right"_s},
+            {u"Html_PrintTimeOut "_s, QString::number(htmlLimit)}};
+        for (int n = 1; n <= 14; ++n)
+            values.insert(u"Button %1"_s.arg(n), n == 8 ? u"TRUE"_s : u"False"_s);
+        ASSERT_TRUE(test_support::InstallSettings(m_folder.path(),
+                                                  test_support::ShippedSettingsWith(dist, values)));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, m_display.name());
+        env.insert(u"XDG_RUNTIME_DIR"_s, file(u"run"_s));
+        env.insert(u"XDG_CONFIG_HOME"_s, file(u"config"_s));
+        env.insert(u"HOME"_s, m_folder.path());
+        env.insert(u"CUPS_SERVER"_s, cups().socket());
+        env.remove(u"QT_QPA_PLATFORM"_s);
+        env.remove(u"PRINTER"_s);
+        env.remove(u"LPDEST"_s);
+        m_kiosk.setProcessEnvironment(env);
+        m_kiosk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_kiosk.start(file(u"Lumikio"_s), {});
+        ASSERT_TRUE(m_kiosk.waitForStarted(10000));
+        ASSERT_TRUE(PrivateCups::waitFor([this] {
+            const QImage s = screen();
+            return !s.isNull() && s.pixelColor(600, 500) == QColor(Qt::white);
+        }));
+    }
+
+    void TearDown() override {
+        if (m_kiosk.state() != QProcess::NotRunning) {
+            qputenv("DISPLAY", m_display.name().toLocal8Bit());
+            platform::CloseWindowWithCaption(u"Lumikio"_s);
+            if (!m_kiosk.waitForFinished(10000)) {
+                m_kiosk.kill();
+                m_kiosk.waitForFinished(5000);
+            }
+        }
+        if (cups().ok())
+            cups().reset();
+    }
+
+    QString file(const QString& rel) const { return m_folder.filePath(rel); }
+
+    void click(QPoint at) {
+        QProcess xdotool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, m_display.name());
+        xdotool.setProcessEnvironment(env);
+        xdotool.start(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()),
+                                     QString::number(at.y()), u"click"_s, u"1"_s});
+        xdotool.waitForFinished(10000);
+    }
+
+    QImage screen() {
+        const QString shot = file(u"screen.png"_s);
+        QFile::remove(shot);
+        QProcess import;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, m_display.name());
+        import.setProcessEnvironment(env);
+        import.start(u"import"_s, {u"-window"_s, u"root"_s, shot});
+        import.waitForFinished(10000);
+        return QImage(shot);
+    }
+
+    // The menu buttons come alive once the start page has loaded; a touch before that does
+    // nothing, so the button is touched until the window shows (the modal window then takes
+    // the kiosk's input, so a further touch does nothing either).
+    bool openPrintWindow() {
+        return PrivateCups::waitFor([&] {
+            if (printWindowShown())
+                return true;
+            click(printButton);
+            return false;
+        });
+    }
+
+    bool printWindowShown() {
+        const QColor c = screen().pixelColor(printWindowBand);
+        return c.blue() > 150 && c.red() < 80;
+    }
+
+    QString logText() const {
+        return platform::fromCp932(test_support::readFile(
+            QDir(file(u"log"_s))
+                .filePath(u"KL"_s + QDate::currentDate().toString(u"yyMMdd"_s) + u".log"_s)));
+    }
+
+    PrivateDisplay m_display;
+    QTemporaryDir m_folder;
+    QProcess m_kiosk;
+};
+
+} // namespace
+
+TEST_F(PrintProgram, PrintButtonPrintsThePageAndTheWindowClosesWhenTheQueueEmpties) {
+    ASSERT_NO_FATAL_FAILURE(start(120));
+    cups().setMode("hold"); // the printer keeps the job until the test lets it go
+    ASSERT_TRUE(openPrintWindow()) << "no print window";
+    click(printZone);
+    // The helper confirms the page setup and the preview; the job reaches the queue.
+    ASSERT_TRUE(PrivateCups::waitFor([] { return PrivateCups::queueLength() == 1; }))
+        << logText().toStdString();
+    EXPECT_TRUE(printWindowShown()) << "the window waits while the job is queued";
+    cups().release();
+    ASSERT_TRUE(PrivateCups::waitFor([&] { return !cups().outputs().isEmpty(); }));
+    const QByteArray job =
+        cups().output(cups().outputs().first().section(u'-', 1).section(u'.', 0, 0).toInt());
+    EXPECT_TRUE(pdfText(job).contains(u"Lumikio print check 4711"_s));
+    ASSERT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"印刷終了"_s); }))
+        << logText().toStdString();
+    EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
+
+    const QString page = QUrl::fromLocalFile(file(u"html/test.htm"_s)).toString();
+    const QStringList lines = logText().split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QStringList texts;
+    for (const QString& line : lines)
+        texts << line.section(u',', 2);
+    const QStringList printing = texts.filter(u"印刷"_s);
+    EXPECT_EQ(printing,
+              (QStringList{u"印刷ボタン押下    URL= "_s + page, u"印刷開始"_s, u"印刷終了"_s}));
+}
+
+// A missing helper leaves the page setup dialog unanswered; the time limit still closes the
+// window, and the dialog goes with it.
+TEST_F(PrintProgram, WithoutTheHelperTheWindowClosesAtItsLimitAndLeavesNoDialog) {
+    QFile::remove(file(u"Kestrup"_s));
+    ASSERT_NO_FATAL_FAILURE(start(4));
+    ASSERT_TRUE(openPrintWindow());
+    click(printZone);
+    ASSERT_TRUE(PrivateCups::waitFor([] {
+        return platform::WindowWithCaptionExists(u"ページ設定"_s);
+    })) << "the page setup dialog opens";
+    ASSERT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"Html印刷ﾀｲﾑｱｳﾄ"_s); }))
+        << logText().toStdString();
+    EXPECT_TRUE(PrivateCups::waitFor([] {
+        return !platform::ViewableWindowWithCaption(u"ページ設定"_s) &&
+               !platform::ViewableWindowWithCaption(u"印刷プレビュー"_s);
+    }));
+    EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
+    EXPECT_EQ(PrivateCups::queueLength(), 0);
+}
