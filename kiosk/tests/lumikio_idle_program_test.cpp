@@ -247,14 +247,6 @@ open.onsuccess = function () {
     bool m_lastAuthHadCredentials = false;
 };
 
-bool waitUntil(const std::function<bool()>& done, int boundMs = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < boundMs)
-        QTest::qWait(50);
-    return done();
-}
-
 } // namespace
 
 TEST_F(LumikioIdle, NextVisitorFindsNothingOfThePreviousOne) {
@@ -264,7 +256,7 @@ TEST_F(LumikioIdle, NextVisitorFindsNothingOfThePreviousOne) {
                    {QStringLiteral("StartupURL "), site.url(QStringLiteral("/store"))},
                    {QStringLiteral("HomeURL "), site.url(QStringLiteral("/home"))}});
     start();
-    ASSERT_TRUE(waitUntil([&] { return site.reports.size() >= 2; }))
+    ASSERT_TRUE(test_support::WaitUntil([&] { return site.reports.size() >= 2; }))
         << site.reports.join(u'\n').toStdString();
 
     // The first visitor's page sees everything it left (the check can see traces at all).
@@ -297,7 +289,7 @@ TEST_F(LumikioIdle, KilledRendererShowsTheNoticePageThenHomeWithoutATouch) {
                    {QStringLiteral("StartupURL "), site.url(QStringLiteral("/home"))},
                    {QStringLiteral("HomeURL "), site.url(QStringLiteral("/home"))}});
     start();
-    ASSERT_TRUE(waitUntil([&] { return site.reports.size() >= 1; }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return site.reports.size() >= 1; }));
     // The engine's page processes are forked from its zygote and keep the zygote's command
     // line: the zygote's children.
     const auto renderers = [&] {
@@ -328,11 +320,11 @@ TEST_F(LumikioIdle, KilledRendererShowsTheNoticePageThenHomeWithoutATouch) {
 
     // The notice page names the page that was shown, then the idle time-out brings a new
     // renderer and the home page.
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(notice); }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return QFile::exists(notice); }));
     EXPECT_TRUE(platform::fromCp932(test_support::readFile(notice))
                     .contains(site.url(QStringLiteral("/home"))));
-    ASSERT_TRUE(waitUntil([&] { return site.hits.value(QStringLiteral("/home")) > homesBefore; }));
-    ASSERT_TRUE(waitUntil([&] { return site.reports.size() >= 2; }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return site.hits.value(QStringLiteral("/home")) > homesBefore; }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return site.reports.size() >= 2; }));
     QList<qint64> after = renderers();
     for (const qint64 pid : before)
         after.removeAll(pid);

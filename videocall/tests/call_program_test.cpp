@@ -23,13 +23,13 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using loopback::waitFor;
+using test_support::WaitUntil;
 
 // A call passes through two programs' start and the media set-up; on a loaded machine that
 // takes longer than the usual bound of a wait (which only keeps a broken build from hanging).
 bool waitLong(const std::function<bool()>& condition) {
     for (int round = 0; round < 4; ++round) {
-        if (waitFor(condition))
+        if (WaitUntil(condition))
             return true;
     }
     return false;
@@ -128,7 +128,7 @@ protected:
                          u"--conference"_s});
     }
     bool stationSaid(const QString& line) {
-        return waitFor([&] {
+        return WaitUntil([&] {
             m_stationOutput += QString::fromUtf8(m_station.readAllStandardOutput());
             return m_stationOutput.contains(line);
         });
@@ -191,7 +191,7 @@ TEST_F(CallProgram, CallLinkPlacesARealCallAndTheEndButtonHangsUp) {
     ASSERT_TRUE(stationSaid(u"listening 127.0.0.2"_s));
     ASSERT_TRUE(stationSaid(u"conference idle"_s)) << m_stationOutput.toStdString();
     startKiosk();
-    ASSERT_TRUE(waitFor([&] { return linkShown(); }));
+    ASSERT_TRUE(WaitUntil([&] { return linkShown(); }));
 
     click(LinkCentre);
     ASSERT_TRUE(waitLong([&] { return stationSaid(u"answered 127.0.0.1 CallMe"_s); }))
@@ -203,7 +203,7 @@ TEST_F(CallProgram, CallLinkPlacesARealCallAndTheEndButtonHangsUp) {
     ASSERT_TRUE(stationSaid(u"conference connected"_s));
 
     // The remote picture shows through the hole of the kiosk window.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         const QImage s = screen();
         if (s.isNull())
             return false;
@@ -217,9 +217,9 @@ TEST_F(CallProgram, CallLinkPlacesARealCallAndTheEndButtonHangsUp) {
     }));
 
     click(EndButton);
-    ASSERT_TRUE(waitFor([&] { return linkShown(); }));
+    ASSERT_TRUE(WaitUntil([&] { return linkShown(); }));
     ASSERT_TRUE(stationSaid(u"conference idle"_s));
-    ASSERT_TRUE(waitFor([&] { return logLines().size() == 1; }))
+    ASSERT_TRUE(WaitUntil([&] { return logLines().size() == 1; }))
         << QDir(file(u"calls"_s)).entryList().join(u' ').toStdString() << " "
         << test_support::readFile(file(u"Parameter.txt"_s)).toStdString();
     const QStringList fields = logLines().first().split(u',');

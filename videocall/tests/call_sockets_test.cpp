@@ -155,15 +155,15 @@ TEST(CallSockets, ResvAnswersNowWithTalkingAndReportsCallNow) {
     ASSERT_TRUE(station.connected());
     station.send("Now受付");
     // Bytes that are not CP932 still make a "Now" (its identity garbled) and get "Talking".
-    ASSERT_TRUE(waitFor([&] { return station.received == "Talking"; }));
+    ASSERT_TRUE(WaitUntil([&] { return station.received == "Talking"; }));
     station.received.clear();
     station.send(callproto::Encode(u"Now受付"_s));
-    ASSERT_TRUE(waitFor([&] { return ids.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return ids.size() == 2; }));
     EXPECT_EQ(ids.value(1).value(0).toString(), u"受付"_s);
     station.send("CallNow");
-    ASSERT_TRUE(waitFor([&] { return callNow.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return callNow.size() == 1; }));
     control.SendOnResv(callproto::ResvOk());
-    ASSERT_TRUE(waitFor([&] { return station.received.endsWith("ResvOk"); }));
+    ASSERT_TRUE(WaitUntil([&] { return station.received.endsWith("ResvOk"); }));
 }
 
 TEST(CallSockets, ResvTakesOneStationAtATimeAndSurvivesBadInput) {
@@ -173,22 +173,22 @@ TEST(CallSockets, ResvTakesOneStationAtATimeAndSurvivesBadInput) {
     QSignalSpy ids(&control, &CallControl::callerIdentified);
     auto first = std::make_unique<Client>(Station, loopback::Kiosk, port);
     ASSERT_TRUE(first->connected());
-    ASSERT_TRUE(waitFor([&] { return control.ResvConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return control.ResvConnected(); }));
     // A second station is refused while the first holds the socket.
     Client second(Station, loopback::Kiosk, port);
     EXPECT_FALSE(second.connected());
     first->send("Now");
-    ASSERT_TRUE(waitFor([&] { return first->received == "Talking"; }));
+    ASSERT_TRUE(WaitUntil([&] { return first->received == "Talking"; }));
     // Random bytes, invalid CP932 and a megabyte, then the station vanishes.
     first->send("\xff\xfe\xfd\x81");
     first->send(QByteArray(1 << 20, 'N'));
     // The first vanishes: the socket listens again for the next station.
     first.reset();
-    ASSERT_TRUE(waitFor([&] { return control.ResvListening(); }));
+    ASSERT_TRUE(WaitUntil([&] { return control.ResvListening(); }));
     Client third(Station, loopback::Kiosk, port);
     ASSERT_TRUE(third.connected());
     third.send("Now10.0.0.9");
-    ASSERT_TRUE(waitFor([&] { return third.received == "Talking"; }));
+    ASSERT_TRUE(WaitUntil([&] { return third.received == "Talking"; }));
 }
 
 TEST(CallSockets, StationCallsTheKioskTheOtherWay) {
@@ -200,10 +200,10 @@ TEST(CallSockets, StationCallsTheKioskTheOtherWay) {
     QSignalSpy replies(&caller, &KioskCaller::replied);
     QSignalSpy ready(&caller, &KioskCaller::kioskReady);
     caller.Start();
-    ASSERT_TRUE(waitFor([&] { return callNow.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return callNow.size() == 1; }));
     EXPECT_EQ(replies.value(0).value(0).toString(), u"Talking"_s);
     control.SendOnResv(callproto::ResvOk());
-    ASSERT_TRUE(waitFor([&] { return ready.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return ready.size() == 1; }));
 }
 
 } // namespace

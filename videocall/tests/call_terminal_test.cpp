@@ -97,7 +97,7 @@ TEST(CallTerminal, CallConnectsAndTheEndButtonRestoresThePage) {
         });
     };
     t.terminal->StartCall(u"127.0.0.2_受付"_s);
-    ASSERT_TRUE(waitFor([&] { return closed.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return closed.size() == 1; }));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(nameShown, u"受付"_s);
     EXPECT_TRUE(browserHiddenInCall);
@@ -164,8 +164,8 @@ TEST(CallTerminal, UnsuccessfulCallsShowAndLogTheirReason) {
         }
         QSignalSpy closed(t.terminal.get(), &KioskCallTerminal::callScreenClosed);
         t.terminal->StartCall(u"127.0.0.2_受付"_s);
-        ASSERT_TRUE(waitFor([&] { return t.logLines().size() == 1; }));
-        ASSERT_TRUE(waitFor([&] { return !t.terminal->callCycleRunning(); }));
+        ASSERT_TRUE(WaitUntil([&] { return t.logLines().size() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return !t.terminal->callCycleRunning(); }));
         EXPECT_EQ(t.terminal->screen()->message(), c.message);
         const QStringList fields = t.logLines().first().split(u',');
         ASSERT_EQ(fields.size(), 6);
@@ -189,7 +189,7 @@ TEST(CallTerminal, MissingConferenceProgramGivesTheKioskBack) {
     QSignalSpy closed(t.terminal.get(), &KioskCallTerminal::callScreenClosed);
     QSignalSpy shown(t.terminal.get(), &KioskCallTerminal::messageShown);
     t.terminal->StartCall(u"127.0.0.2_受付"_s);
-    ASSERT_TRUE(waitFor([&] { return closed.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return closed.size() == 1; }));
     EXPECT_EQ(shown.last().value(0).toInt(), int(callproto::NoAnswer));
     EXPECT_FALSE(t.host.browser->isHidden());
     EXPECT_TRUE(t.host.window.mask().isEmpty());
@@ -202,7 +202,7 @@ TEST(CallTerminal, StationCallingTheKioskGetsTalkingAndEnablesTheButtons) {
     KioskCaller caller(loopback::Station, u"127.0.0.1"_s, t.port, u"受付係"_s);
     QSignalSpy replies(&caller, &KioskCaller::replied);
     caller.Start();
-    ASSERT_TRUE(waitFor([&] { return t.host.picture(15) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return t.host.picture(15) == 0; }));
     EXPECT_EQ(t.host.picture(14), 0);
     EXPECT_EQ(replies.value(0).value(0).toString(), u"Talking"_s);
     EXPECT_EQ(t.terminal->state().CallerId, u"受付係"_s);
@@ -215,7 +215,7 @@ TEST(CallTerminalRealTime, IdleLimitClosesAnIdleCallScreen) {
     t.host.parameters.IdleLimit = 60;
     QSignalSpy closed(t.terminal.get(), &KioskCallTerminal::callScreenClosed);
     t.terminal->StartCall(u"127.0.0.2_受付"_s);
-    ASSERT_TRUE(waitFor([&] { return t.logLines().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return t.logLines().size() == 1; }));
     ASSERT_TRUE(closed.wait(120000));
     EXPECT_GE(t.terminal->state().IdleSeconds, 60);
     EXPECT_FALSE(t.host.browser->isHidden());

@@ -17,7 +17,7 @@ namespace loopback {
 inline const QHostAddress Kiosk{QStringLiteral("127.0.0.1")};
 inline const QHostAddress Station{QStringLiteral("127.0.0.2")};
 
-using kiosk_system_test::waitFor;
+using test_support::WaitUntil;
 
 // A port free on both addresses: the call port is the same number on either side.
 inline quint16 FreeCallPort() {
@@ -71,7 +71,7 @@ public:
         socket.connectToHost(to, port);
     }
     bool connected() {
-        return waitFor([this] {
+        return WaitUntil([this] {
                    return socket.state() == QAbstractSocket::ConnectedState ||
                           socket.state() == QAbstractSocket::UnconnectedState;
                }) &&

@@ -21,7 +21,7 @@ struct StationProgram {
             QDir(dist).filePath(u"operator-station"_s),
             QStringList{u"--no-window"_s, u"--bind"_s, u"127.0.0.2"_s, u"--port"_s, u"0"_s} +
                 arguments);
-        waitFor([this] {
+        WaitUntil([this] {
             output += process.readAllStandardOutput();
             const auto m = QRegularExpression(u"listening 127\\.0\\.0\\.2:(\\d+)"_s)
                                .match(QString::fromUtf8(output));
@@ -35,7 +35,7 @@ struct StationProgram {
         process.waitForFinished(5000);
     }
     bool sawLine(const QString& line) {
-        return waitFor([&] {
+        return WaitUntil([&] {
             output += process.readAllStandardOutput();
             return QString::fromUtf8(output).contains(line);
         });
@@ -51,7 +51,7 @@ TEST(OperatorProgram, AnswersByTheCommandLinePolicy) {
     Client kiosk(loopback::Kiosk, loopback::Station, station.port);
     ASSERT_TRUE(kiosk.connected());
     kiosk.send("Now127.0.0.1");
-    ASSERT_TRUE(waitFor([&] { return kiosk.received.size() >= 12; }));
+    ASSERT_TRUE(WaitUntil([&] { return kiosk.received.size() >= 12; }));
     EXPECT_EQ(kiosk.received, callproto::Encode(u"Busy只今休憩中"_s));
     EXPECT_TRUE(station.sawLine(u"calling 127.0.0.1"_s));
     EXPECT_TRUE(station.sawLine(u"answered 127.0.0.1 Busy只今休憩中"_s));

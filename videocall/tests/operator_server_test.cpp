@@ -49,7 +49,7 @@ TEST(OperatorStation, AnswersByPolicyByteForByte) {
         auto kiosk = s.kiosk();
         ASSERT_TRUE(kiosk);
         kiosk->send("Now127.0.0.1");
-        ASSERT_TRUE(waitFor([&] { return kiosk->received.size() >= c.reply.size(); }));
+        ASSERT_TRUE(WaitUntil([&] { return kiosk->received.size() >= c.reply.size(); }));
         EXPECT_EQ(kiosk->received, c.reply);
         ASSERT_EQ(s.server.Today().size(), 1);
         EXPECT_EQ(s.server.Today().first().answer, callproto::Decode(c.reply));
@@ -72,9 +72,9 @@ TEST(OperatorStation, CallNowPreparesTheConferenceThenResvOk) {
     auto kiosk = s.kiosk();
     ASSERT_TRUE(kiosk);
     kiosk->send("Now127.0.0.1");
-    ASSERT_TRUE(waitFor([&] { return kiosk->received == "CallMe"; }));
+    ASSERT_TRUE(WaitUntil([&] { return kiosk->received == "CallMe"; }));
     kiosk->send("CallNow");
-    ASSERT_TRUE(waitFor([&] { return kiosk->received == "CallMeResvOk"; }));
+    ASSERT_TRUE(WaitUntil([&] { return kiosk->received == "CallMeResvOk"; }));
     EXPECT_EQ(prepared, QStringList{u"127.0.0.1"_s});
     EXPECT_EQ(ready.size(), 1);
 }
@@ -84,16 +84,16 @@ TEST(OperatorStation, CallNowWithoutAcceptGetsNothing) {
     auto refused = s.kiosk();
     ASSERT_TRUE(refused);
     refused->send("Now127.0.0.1");
-    ASSERT_TRUE(waitFor([&] { return refused->received == "Busyx"; }));
+    ASSERT_TRUE(WaitUntil([&] { return refused->received == "Busyx"; }));
     refused->send("CallNow");
     // A second kiosk's full exchange shows the station has handled the first one's word.
     s.server.setPolicy({AnswerPolicy::Accept, {}});
     auto other = s.kiosk(QHostAddress(u"127.0.0.3"_s));
     ASSERT_TRUE(other);
     other->send("Now127.0.0.3");
-    ASSERT_TRUE(waitFor([&] { return other->received == "CallMe"; }));
+    ASSERT_TRUE(WaitUntil([&] { return other->received == "CallMe"; }));
     other->send("CallNow");
-    ASSERT_TRUE(waitFor([&] { return other->received == "CallMeResvOk"; }));
+    ASSERT_TRUE(WaitUntil([&] { return other->received == "CallMeResvOk"; }));
     EXPECT_EQ(refused->received, QByteArray("Busyx"));
 }
 
@@ -102,25 +102,25 @@ TEST(OperatorStation, SecondKioskWhileOneIsServedHearsTalking) {
     auto first = s.kiosk();
     ASSERT_TRUE(first);
     first->send("Now127.0.0.1");
-    ASSERT_TRUE(waitFor([&] { return first->received == "CallMe"; }));
+    ASSERT_TRUE(WaitUntil([&] { return first->received == "CallMe"; }));
     auto second = s.kiosk(QHostAddress(u"127.0.0.3"_s));
     ASSERT_TRUE(second);
     second->send("Now127.0.0.3");
-    ASSERT_TRUE(waitFor([&] { return second->received == "Talking"; }));
+    ASSERT_TRUE(WaitUntil([&] { return second->received == "Talking"; }));
     // Once the first kiosk has gone, and no conference runs, the next one is taken again.
     bool conference = false;
     s.server.inConference = [&] { return conference; };
     first.reset();
-    ASSERT_TRUE(waitFor([&] { return s.server.ClientCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return s.server.ClientCount() == 1; }));
     auto third = s.kiosk();
     third->send("Now127.0.0.1");
-    ASSERT_TRUE(waitFor([&] { return third->received == "CallMe"; }));
+    ASSERT_TRUE(WaitUntil([&] { return third->received == "CallMe"; }));
     // A conference in progress counts as a call too.
     third.reset();
     conference = true;
     auto fourth = s.kiosk();
     fourth->send("Now127.0.0.1");
-    ASSERT_TRUE(waitFor([&] { return fourth->received == "Talking"; }));
+    ASSERT_TRUE(WaitUntil([&] { return fourth->received == "Talking"; }));
 }
 
 TEST(OperatorStation, SilentPolicyAndSilentOrGarbledKiosksBlockNobody) {
@@ -129,7 +129,7 @@ TEST(OperatorStation, SilentPolicyAndSilentOrGarbledKiosksBlockNobody) {
     auto unanswered = s.kiosk();
     ASSERT_TRUE(unanswered);
     unanswered->send("Now127.0.0.1");
-    ASSERT_TRUE(waitFor([&] { return calling.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return calling.size() == 1; }));
     auto silent = s.kiosk();
     auto garbled = s.kiosk();
     ASSERT_TRUE(silent && garbled);
@@ -139,7 +139,7 @@ TEST(OperatorStation, SilentPolicyAndSilentOrGarbledKiosksBlockNobody) {
     auto good = s.kiosk(QHostAddress(u"127.0.0.3"_s));
     ASSERT_TRUE(good);
     good->send("Now127.0.0.3");
-    ASSERT_TRUE(waitFor([&] { return good->received == "CallMe"; }));
+    ASSERT_TRUE(WaitUntil([&] { return good->received == "CallMe"; }));
     EXPECT_TRUE(unanswered->received.isEmpty());
     EXPECT_TRUE(garbled->received.isEmpty());
     EXPECT_EQ(calling.size(), 2);
@@ -151,10 +151,10 @@ TEST(OperatorStation, OperatorChoosesInTheWindow) {
     auto kiosk = s.kiosk();
     ASSERT_TRUE(kiosk);
     kiosk->send("Now127.0.0.1");
-    ASSERT_TRUE(waitFor([&] { return calling.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return calling.size() == 1; }));
     EXPECT_TRUE(kiosk->received.isEmpty());
     s.server.Answer(u"127.0.0.1"_s, {AnswerPolicy::Busy, u"後ほど"_s});
-    ASSERT_TRUE(waitFor([&] { return !kiosk->received.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !kiosk->received.isEmpty(); }));
     EXPECT_EQ(kiosk->received, callproto::Encode(u"Busy後ほど"_s));
 }
 

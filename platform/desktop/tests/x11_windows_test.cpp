@@ -208,17 +208,17 @@ TEST(X11Windows, ViewableLookupMovesAndClosesByHandle) {
     widget.setWindowTitle(caption);
     widget.resize(120, 80);
     widget.winId();
-    ASSERT_TRUE(waitFor([&] { return platform::FindWindowWithCaption(caption) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return platform::FindWindowWithCaption(caption) != 0; }));
     // Created but never shown: not on screen.
     EXPECT_EQ(platform::FindViewableWindowWithCaption(caption), 0u);
     widget.show();
     quint64 w = 0;
-    ASSERT_TRUE(waitFor([&] { return (w = platform::FindViewableWindowWithCaption(caption)); }));
+    ASSERT_TRUE(WaitUntil([&] { return (w = platform::FindViewableWindowWithCaption(caption)); }));
     platform::MoveWindow(w, QPoint(37, 41));
-    EXPECT_TRUE(waitFor([&] { return widget.geometry().topLeft() == QPoint(37, 41); }));
+    EXPECT_TRUE(WaitUntil([&] { return widget.geometry().topLeft() == QPoint(37, 41); }));
     widget.hide();
-    EXPECT_TRUE(waitFor([&] { return platform::FindViewableWindowWithCaption(caption) == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return platform::FindViewableWindowWithCaption(caption) == 0; }));
     EXPECT_TRUE(platform::CloseWindow(w));
-    EXPECT_TRUE(waitFor([&] { return widget.closeRequested; }));
+    EXPECT_TRUE(WaitUntil([&] { return widget.closeRequested; }));
     EXPECT_FALSE(platform::CloseWindow(0));
 }

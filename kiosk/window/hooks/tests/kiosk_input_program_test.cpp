@@ -30,10 +30,6 @@ namespace {
 
 using test_support::WaitUntil;
 
-// Readable texts in failure messages.
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 // Records the paths the page asks for.
 class Reports {
