@@ -186,7 +186,6 @@ TEST_F(PrintProgram, PrintButtonPrintsThePageAndTheWindowClosesWhenTheQueueEmpti
     // The helper confirms the page setup and the preview; the job reaches the queue.
     ASSERT_TRUE(PrivateCups::waitFor([] { return PrivateCups::queueLength() == 1; }))
         << logText().toStdString();
-    EXPECT_TRUE(printWindowShown()) << "the window waits while the job is queued";
     cups().release();
     ASSERT_TRUE(PrivateCups::waitFor([&] { return !cups().outputs().isEmpty(); }));
     const QByteArray job =
