@@ -122,10 +122,10 @@ TEST_F(DataFileCheck, EachFaultIsReportedByItsStep) {
 }
 
 TEST_F(DataFileCheck, ContextValuesAreCheckedLastAndMayBeEmpty) {
-    EXPECT_EQ(check({QString(), QString()}), CheckStep::None);
-    EXPECT_EQ(check({logFolder, sound}), CheckStep::None);
-    EXPECT_EQ(check({root->filePath(u"nocalls"_s), sound}), CheckStep::CallLogFolder);
-    EXPECT_EQ(check({logFolder, root->filePath(u"Telop.wav"_s)}), CheckStep::TelopSound);
+    EXPECT_EQ(check({QString(), QString(), QString()}), CheckStep::None);
+    EXPECT_EQ(check({logFolder, sound, QString()}), CheckStep::None);
+    EXPECT_EQ(check({root->filePath(u"nocalls"_s), sound, QString()}), CheckStep::CallLogFolder);
+    EXPECT_EQ(check({logFolder, root->filePath(u"Telop.wav"_s), QString()}), CheckStep::TelopSound);
 }
 
 // The access log of an empty LogPath goes to the program folder, so that is the folder that
@@ -141,7 +141,7 @@ TEST_F(DataFileCheck, AnEmptyLogPathIsCheckedInTheProgramFolder) {
 
 TEST_F(DataFileCheck, FirstFailingStepInOrderDecides) {
     // Faults planted from the last step backwards: each one added must take over.
-    const settings::DataFileContext ctx{root->filePath(u"nocalls"_s), u"/none.wav"_s};
+    const settings::DataFileContext ctx{root->filePath(u"nocalls"_s), u"/none.wav"_s, QString()};
     EXPECT_EQ(check(ctx), CheckStep::CallLogFolder);
     remove(skin_path::MarkBtn, u"BtnSK10.bmp"_s);
     EXPECT_EQ(check(ctx), CheckStep::ImageSets);
