@@ -319,6 +319,8 @@ void PrtSelectForm::startPrint() {
     const bool bounded =
         print_rules::LimitFor(url, settings.PDF_PrintTimeOut, settings.Html_PrintTimeOut) == 0;
     const auto gaveUp = [&] { return bounded && startClock.elapsed() > StartBoundMs; };
+    const int sentBefore = pane ? pane->PrintsSent() : 0;
+    const auto sent = [&] { return pane && pane->PrintsSent() != sentBefore; };
 
     if (!print_rules::IsPdfDocument(url)) {
         m_desk.StartKestrup(
@@ -359,10 +361,12 @@ void PrtSelectForm::startPrint() {
     if (!self || m_closed)
         return;
     showPicture(6);
-    // Wait for the job to show in the queue (or for the printer to report trouble).
+    // Wait for the job to show in the queue (or for the printer to report trouble). A job
+    // the spooler finished between two looks has been printed all the same: waiting for it
+    // would end in a time-out reported for a print that worked.
     for (;;) {
         m_printerOk = m_desk.CheckPrinterJobs(m_jobStatusText, m_jobDocument);
-        if (!m_jobDocument.isEmpty() || !m_printerOk || gaveUp())
+        if (!m_jobDocument.isEmpty() || !m_printerOk || gaveUp() || sent())
             break;
         letEventsRun(5);
         if (!self || !waitMs(100))

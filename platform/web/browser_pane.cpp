@@ -362,6 +362,10 @@ bool BrowserPane::printDialogOpen() const {
     return m_printDialogs && m_printDialogs->dialogOpen();
 }
 
+int BrowserPane::PrintsSent() const {
+    return m_printDialogs ? m_printDialogs->printsSent() : 0;
+}
+
 detail::PanePrinting& BrowserPane::printDialogs() {
     if (!m_printDialogs)
         m_printDialogs = new detail::PanePrinting(*this);

@@ -133,6 +133,9 @@ public:
     // Set (true) on the windows of the print dialogs above.
     static constexpr const char* PrintDialogProperty = "lumikioPrintDialog";
     bool printDialogOpen() const;
+    // How many times these dialogs have handed the page or document to the spooler: a job
+    // can leave the queue before anyone has seen it there.
+    int PrintsSent() const;
 
 signals:
     // Before every navigation of the pane: Navigate(), links, scripts, form posts, redirects,

@@ -28,8 +28,8 @@ namespace {
 // Prints the page on the printer's destination. The engine's own printing draws each page
 // as a picture; the spooler gets the page as a PDF document instead, so text stays text
 // (and stays searchable and sharp on any printer). Only without a destination does the
-// picture path remain.
-void PrintPage(BrowserPane& pane, QPrinter& printer) {
+// picture path remain. True when the page went out.
+bool PrintPage(BrowserPane& pane, QPrinter& printer) {
     if (!printer.printerName().isEmpty()) {
         const QByteArray pdf = pane.pdfOfPage(printer.pageLayout());
         QString title = QUrl(pane.LocationURL()).fileName();
@@ -38,9 +38,9 @@ void PrintPage(BrowserPane& pane, QPrinter& printer) {
         if (!pdf.isEmpty() &&
             platform::SubmitDocument(printer.printerName(), title, pdf,
                                      QStringLiteral("application/pdf"), printer.copyCount()) > 0)
-            return;
+            return true;
     }
-    pane.print(&printer);
+    return pane.print(&printer);
 }
 
 // The preview: the page as it will print, and a print button that is the default, so the
@@ -93,8 +93,10 @@ private:
             QTimer::singleShot(20, this, &PreviewDialog::printWhenFree);
             return;
         }
-        PrintPage(m_pane, m_printer);
-        accept();
+        if (PrintPage(m_pane, m_printer))
+            accept();
+        else
+            reject();
     }
 
     BrowserPane& m_pane;
@@ -173,7 +175,10 @@ bool PanePrinting::pageSetup(QWidget* owner) {
 }
 
 bool PanePrinting::printPreview(QWidget* owner) {
-    return waitFor(new PreviewDialog(m_pane, printer(), owner));
+    const bool printed = waitFor(new PreviewDialog(m_pane, printer(), owner));
+    if (printed)
+        ++m_printsSent;
+    return printed;
 }
 
 void PanePrinting::print(QWidget* owner) {
@@ -193,10 +198,13 @@ void PanePrinting::print(QWidget* owner) {
             if (!data.isEmpty() &&
                 platform::SubmitDocument(printer().printerName(), QFileInfo(url.path()).fileName(),
                                          data, QStringLiteral("application/pdf"),
-                                         printer().copyCount()) > 0)
+                                         printer().copyCount()) > 0) {
+                ++m_printsSent;
                 return;
+            }
         }
-        PrintPage(m_pane, printer());
+        if (PrintPage(m_pane, printer()))
+            ++m_printsSent;
     });
     // The command returns at once; the dialog shows up on the next turn of the event loop.
     QTimer::singleShot(0, dialog, &QDialog::open);

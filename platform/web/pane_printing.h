@@ -29,6 +29,7 @@ public:
     void print(QWidget* owner);
     void closeDialogs();
     bool dialogOpen() const;
+    int printsSent() const { return m_printsSent; }
 
 private:
     QPrinter& printer();
@@ -40,6 +41,7 @@ private:
     BrowserPane& m_pane;
     std::unique_ptr<QPrinter> m_printer;
     QList<QPointer<QDialog>> m_dialogs;
+    int m_printsSent = 0;
 };
 
 } // namespace detail

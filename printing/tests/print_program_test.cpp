@@ -30,7 +30,8 @@ body { margin: 0; background: #ffffff; font-size: 28px; }
 const QPoint printButton{947, 112};
 // The default print window (480 x 320) is centred on the 1024 x 768 screen.
 const QPoint printZone{272 + 130, 224 + 256};
-const QPoint printWindowBand{512, 250};
+// The blue title band of every picture, left of its centred words.
+const QPoint printWindowBand{300, 245};
 
 QString pdfText(const QByteArray& pdf) {
     QProcess p;
@@ -63,8 +64,8 @@ protected:
         const QDir folder(m_folder.path());
         for (const char* sub : {"html", "log", "run", "sound", "Prt"})
             folder.mkpath(QLatin1String(sub));
-        QStringList files{u"Lumikio"_s, u"Kestrup"_s, u"html/blank.htm"_s, u"sound/click.wav"_s,
-                          u"sound/page.wav"_s};
+        QStringList files{u"Lumikio"_s,         u"Kestrup"_s,         u"html/blank.htm"_s,
+                          u"html/sample.pdf"_s, u"sound/click.wav"_s, u"sound/page.wav"_s};
         for (int n = 0; n <= 5; ++n)
             files << u"Prt/印刷確認%1.bmp"_s.arg(n, 2, 10, QLatin1Char('0'));
         for (const QString& name : files) {
@@ -76,17 +77,18 @@ protected:
         qputenv("DISPLAY", m_display.name().toLocal8Bit());
     }
 
-    // Starts the kiosk with this time limit for printing pages.
-    void start(int htmlLimit) {
+    // Starts the kiosk on this page with this time limit for printing.
+    void start(int limit, const QString& page = u"html/test.htm"_s) {
         const QString dist = qEnvironmentVariable("LUMIKIO_DIST_DIR");
 
         QMap<QString, QString> values{
             {u"LogPath "_s, file(u"log"_s)},
-            {u"StartupURL "_s, QUrl::fromLocalFile(file(u"html/test.htm"_s)).toString()},
+            {u"StartupURL "_s, QUrl::fromLocalFile(file(page)).toString()},
             {u"HPClickSnd "_s, file(u"sound/page.wav"_s)},
             {u"BtnClickSnd "_s, file(u"sound/click.wav"_s)},
             {u"MenuPosition "_s, u"Right"_s},
-            {u"Html_PrintTimeOut "_s, QString::number(htmlLimit)}};
+            {u"Html_PrintTimeOut "_s, QString::number(limit)},
+            {u"PDF_PrintTimeOut "_s, QString::number(limit)}};
         for (int n = 1; n <= 14; ++n)
             values.insert(u"Button %1"_s.arg(n), n == 8 ? u"TRUE"_s : u"False"_s);
         ASSERT_TRUE(test_support::InstallSettings(m_folder.path(),
@@ -109,6 +111,23 @@ protected:
             const QImage s = screen();
             return !s.isNull() && s.pixelColor(600, 500) == QColor(Qt::white);
         }));
+    }
+
+    // The text of the one job the printer took, once it has let it go.
+    QString printedText() {
+        cups().release();
+        if (!PrivateCups::waitFor([&] { return !cups().outputs().isEmpty(); }))
+            return {};
+        return pdfText(
+            cups().output(cups().outputs().first().section(u'-', 1).section(u'.', 0, 0).toInt()));
+    }
+
+    // The printing lines of today's access log, without their date and time.
+    QStringList printLogLines() const {
+        QStringList texts;
+        for (const QString& line : logText().split(u"\r\n"_s, Qt::SkipEmptyParts))
+            texts << line.section(u',', 2);
+        return texts.filter(u"印刷"_s);
     }
 
     void TearDown() override {
@@ -186,22 +205,35 @@ TEST_F(PrintProgram, PrintButtonPrintsThePageAndTheWindowClosesWhenTheQueueEmpti
     // The helper confirms the page setup and the preview; the job reaches the queue.
     ASSERT_TRUE(PrivateCups::waitFor([] { return PrivateCups::queueLength() == 1; }))
         << logText().toStdString();
-    cups().release();
-    ASSERT_TRUE(PrivateCups::waitFor([&] { return !cups().outputs().isEmpty(); }));
-    const QByteArray job =
-        cups().output(cups().outputs().first().section(u'-', 1).section(u'.', 0, 0).toInt());
-    EXPECT_TRUE(pdfText(job).contains(u"Lumikio print check 4711"_s));
+    // The preview may still be closing over it: the window shows again once it has gone,
+    // and it waits as long as the job stays in the queue.
+    EXPECT_TRUE(PrivateCups::waitFor([&] { return printWindowShown(); }))
+        << "the window waits while the job is queued";
+    EXPECT_FALSE(logText().contains(u"印刷終了"_s));
+    EXPECT_TRUE(printedText().contains(u"Lumikio print check 4711"_s));
     ASSERT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"印刷終了"_s); }))
         << logText().toStdString();
     EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
 
     const QString page = QUrl::fromLocalFile(file(u"html/test.htm"_s)).toString();
-    const QStringList lines = logText().split(u"\r\n"_s, Qt::SkipEmptyParts);
-    QStringList texts;
-    for (const QString& line : lines)
-        texts << line.section(u',', 2);
-    const QStringList printing = texts.filter(u"印刷"_s);
-    EXPECT_EQ(printing,
+    EXPECT_EQ(printLogLines(),
+              (QStringList{u"印刷ボタン押下    URL= "_s + page, u"印刷開始"_s, u"印刷終了"_s}));
+}
+
+// The shipped PDF document shows in the kiosk and prints through the print dialog.
+TEST_F(PrintProgram, ThePdfDocumentPrintsFromThePrintDialog) {
+    ASSERT_NO_FATAL_FAILURE(start(120, u"html/sample.pdf"_s));
+    cups().setMode("hold");
+    ASSERT_TRUE(openPrintWindow()) << "no print window";
+    click(printZone);
+    ASSERT_TRUE(PrivateCups::waitFor([] { return PrivateCups::queueLength() == 1; }))
+        << logText().toStdString();
+    EXPECT_TRUE(printedText().contains(u"Lumikio sample document"_s));
+    ASSERT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"印刷終了"_s); }))
+        << logText().toStdString();
+    EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
+    const QString page = QUrl::fromLocalFile(file(u"html/sample.pdf"_s)).toString();
+    EXPECT_EQ(printLogLines(),
               (QStringList{u"印刷ボタン押下    URL= "_s + page, u"印刷開始"_s, u"印刷終了"_s}));
 }
 
