@@ -5,6 +5,7 @@
 //     visible in the queue, for an HTML page and a PDF document (p50 over the runs);
 //  3. the kiosk's CPU while the print window waits 30 s on a held job.
 //   bench_printing [runs, default 10] [program folder, default the build's]
+#include "bench/support/cpu_sampling.h"
 #include "platform/print/cups_queue.h"
 #include "printing/chk_prt_status.h"
 #include "tests/support/private_cups.h"
@@ -15,8 +16,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -58,37 +56,6 @@ void monitorLatency(PrivateCups& cups) {
                     percentile(ms, 0.5), percentile(ms, 0.99));
     }
     cups.reset();
-}
-
-// CPU seconds (user + system) of a process and, with descendants, of its whole tree.
-double cpuSeconds(qint64 pid, bool tree) {
-    double total = 0;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        QFile f(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = f.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 15)
-            continue;
-        const qint64 self = entry.toLongLong();
-        qint64 parent = fields.at(1).toLongLong();
-        bool mine = self == pid;
-        // Walk up at most a few levels: the engine's processes are the kiosk's children.
-        for (int depth = 0; tree && !mine && parent > 1 && depth < 4; ++depth) {
-            mine = parent == pid;
-            QFile pf(QStringLiteral("/proc/%1/stat").arg(parent));
-            if (!pf.open(QIODevice::ReadOnly))
-                break;
-            const QByteArray pl = pf.readAll();
-            parent = pl.mid(pl.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
-        }
-        if (mine)
-            total += double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) /
-                     double(sysconf(_SC_CLK_TCK));
-    }
-    return total;
 }
 
 class Kiosk {
@@ -138,7 +105,8 @@ public:
         return QImage(shot);
     }
     bool printWindowShown() {
-        const QColor c = screen().pixelColor(512, 250);
+        // The blue title band of every picture, left of its centred words.
+        const QColor c = screen().pixelColor(300, 245);
         return c.blue() > 150 && c.red() < 80;
     }
 
@@ -183,11 +151,11 @@ std::vector<double> touchToQueue(Kiosk& kiosk, PrivateCups& cups, int runs, int 
         ms.push_back(double(t.elapsed()));
         if (i == runs - 1 && holdSeconds > 0) {
             QThread::msleep(1000); // the window settles into its printing state first
-            const double before = cpuSeconds(kiosk.pid(), false);
-            const double beforeTree = cpuSeconds(kiosk.pid(), true);
+            const bench::ProcTimes before = bench::TimesOf(kiosk.pid());
             QThread::sleep(holdSeconds);
-            const double kioskCpu = cpuSeconds(kiosk.pid(), false) - before;
-            const double treeCpu = cpuSeconds(kiosk.pid(), true) - beforeTree;
+            const bench::ProcTimes after = bench::TimesOf(kiosk.pid());
+            const double kioskCpu = after.self - before.self;
+            const double treeCpu = after.all - before.all;
             std::printf("%-34s %9.2f %% of a core (with engine processes %.2f %%)\n",
                         "kiosk CPU, held job, print window", 100.0 * kioskCpu / holdSeconds,
                         100.0 * treeCpu / holdSeconds);
@@ -223,9 +191,9 @@ int main(int argc, char* argv[]) {
     const QDir out(folder.path());
     for (const char* sub : {"html", "Prt", "sound"})
         out.mkpath(QLatin1String(sub));
-    QStringList files{QStringLiteral("Lumikio"), QStringLiteral("Kestrup"),
-                      QStringLiteral("html/blank.htm"), QStringLiteral("sound/click.wav"),
-                      QStringLiteral("sound/page.wav")};
+    QStringList files{QStringLiteral("Lumikio"),         QStringLiteral("Kestrup"),
+                      QStringLiteral("html/blank.htm"),  QStringLiteral("html/sample.pdf"),
+                      QStringLiteral("sound/click.wav"), QStringLiteral("sound/page.wav")};
     for (int n = 0; n <= 5; ++n)
         files << QStringLiteral("Prt/印刷確認%1.bmp").arg(n, 2, 10, QLatin1Char('0'));
     for (const QString& name : files) {
@@ -235,12 +203,6 @@ int main(int argc, char* argv[]) {
     test_support::writeFile(out.filePath(QStringLiteral("WaveFilePath.txt")), "\r\n");
     test_support::writeFile(out.filePath(QStringLiteral("html/page.htm")),
                             "<html><body style='background:#fff'><p>Bench page</p></body></html>");
-    {
-        QPdfWriter pdf(out.filePath(QStringLiteral("html/doc.pdf")));
-        QPainter p(&pdf);
-        p.setFont(QFont(QStringLiteral("IPAPGothic"), 24));
-        p.drawText(QRect(0, 0, 4000, 1000), QStringLiteral("Bench PDF document"));
-    }
 
     std::printf("%-34s %10s %6s\n", "touch on print -> job in queue", "p50 ms", "runs");
     {
@@ -252,7 +214,7 @@ int main(int argc, char* argv[]) {
     }
     {
         Kiosk kiosk(dist, display,
-                    QUrl::fromLocalFile(out.filePath(QStringLiteral("html/doc.pdf"))).toString(),
+                    QUrl::fromLocalFile(out.filePath(QStringLiteral("html/sample.pdf"))).toString(),
                     folder.path(), cups.socket());
         const std::vector<double> pdf = touchToQueue(kiosk, cups, runs, 0);
         std::printf("%-34s %10.0f %6zu\n", "PDF document", percentile(pdf, 0.5), pdf.size());
