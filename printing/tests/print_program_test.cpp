@@ -122,6 +122,28 @@ protected:
             cups().output(cups().outputs().first().section(u'-', 1).section(u'.', 0, 0).toInt()));
     }
 
+    // Prints the page shown on a printer that holds the job until the test lets it go: the
+    // window waits while the job is held and closes once it has left the queue, the printed
+    // document holds the words, and the access log the printing lines in order.
+    void printHeldJob(const QString& page, const QString& words) {
+        cups().setMode("hold");
+        ASSERT_TRUE(openPrintWindow()) << "no print window";
+        click(printZone);
+        ASSERT_TRUE(PrivateCups::waitFor([] { return PrivateCups::queueLength() == 1; }))
+            << logText().toStdString();
+        // A dialog may still be closing over it: the window shows again once it has gone.
+        EXPECT_TRUE(PrivateCups::waitFor([&] { return printWindowShown(); }))
+            << "the window waits while the job is queued";
+        EXPECT_FALSE(logText().contains(u"印刷終了"_s));
+        EXPECT_TRUE(printedText().contains(words));
+        ASSERT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"印刷終了"_s); }))
+            << logText().toStdString();
+        EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
+        const QString url = QUrl::fromLocalFile(file(page)).toString();
+        EXPECT_EQ(printLogLines(),
+                  (QStringList{u"印刷ボタン押下    URL= "_s + url, u"印刷開始"_s, u"印刷終了"_s}));
+    }
+
     // The printing lines of today's access log, without their date and time.
     QStringList printLogLines() const {
         QStringList texts;
@@ -199,42 +221,14 @@ protected:
 
 TEST_F(PrintProgram, PrintButtonPrintsThePageAndTheWindowClosesWhenTheQueueEmpties) {
     ASSERT_NO_FATAL_FAILURE(start(120));
-    cups().setMode("hold"); // the printer keeps the job until the test lets it go
-    ASSERT_TRUE(openPrintWindow()) << "no print window";
-    click(printZone);
-    // The helper confirms the page setup and the preview; the job reaches the queue.
-    ASSERT_TRUE(PrivateCups::waitFor([] { return PrivateCups::queueLength() == 1; }))
-        << logText().toStdString();
-    // The preview may still be closing over it: the window shows again once it has gone,
-    // and it waits as long as the job stays in the queue.
-    EXPECT_TRUE(PrivateCups::waitFor([&] { return printWindowShown(); }))
-        << "the window waits while the job is queued";
-    EXPECT_FALSE(logText().contains(u"印刷終了"_s));
-    EXPECT_TRUE(printedText().contains(u"Lumikio print check 4711"_s));
-    ASSERT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"印刷終了"_s); }))
-        << logText().toStdString();
-    EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
-
-    const QString page = QUrl::fromLocalFile(file(u"html/test.htm"_s)).toString();
-    EXPECT_EQ(printLogLines(),
-              (QStringList{u"印刷ボタン押下    URL= "_s + page, u"印刷開始"_s, u"印刷終了"_s}));
+    // The helper confirms the page setup and the preview.
+    printHeldJob(u"html/test.htm"_s, u"Lumikio print check 4711"_s);
 }
 
 // The shipped PDF document shows in the kiosk and prints through the print dialog.
 TEST_F(PrintProgram, ThePdfDocumentPrintsFromThePrintDialog) {
     ASSERT_NO_FATAL_FAILURE(start(120, u"html/sample.pdf"_s));
-    cups().setMode("hold");
-    ASSERT_TRUE(openPrintWindow()) << "no print window";
-    click(printZone);
-    ASSERT_TRUE(PrivateCups::waitFor([] { return PrivateCups::queueLength() == 1; }))
-        << logText().toStdString();
-    EXPECT_TRUE(printedText().contains(u"Lumikio sample document"_s));
-    ASSERT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"印刷終了"_s); }))
-        << logText().toStdString();
-    EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
-    const QString page = QUrl::fromLocalFile(file(u"html/sample.pdf"_s)).toString();
-    EXPECT_EQ(printLogLines(),
-              (QStringList{u"印刷ボタン押下    URL= "_s + page, u"印刷開始"_s, u"印刷終了"_s}));
+    printHeldJob(u"html/sample.pdf"_s, u"Lumikio sample document"_s);
 }
 
 // A missing helper leaves the page setup dialog unanswered; the time limit still closes the
