@@ -30,6 +30,7 @@ body { margin: 0; background: #ffffff; font-size: 28px; }
 const QPoint printButton{947, 112};
 // The default print window (480 x 320) is centred on the 1024 x 768 screen.
 const QPoint printZone{272 + 130, 224 + 256};
+const QPoint acknowledgeZone{272 + 240, 224 + 260};
 // The blue title band of every picture, left of its centred words.
 const QPoint printWindowBand{300, 245};
 
@@ -229,6 +230,25 @@ TEST_F(PrintProgram, PrintButtonPrintsThePageAndTheWindowClosesWhenTheQueueEmpti
 TEST_F(PrintProgram, ThePdfDocumentPrintsFromThePrintDialog) {
     ASSERT_NO_FATAL_FAILURE(start(120, u"html/sample.pdf"_s));
     printHeldJob(u"html/sample.pdf"_s, u"Lumikio sample document"_s);
+}
+
+// Paper runs out while the job prints: the error screen with the printer's words, logged,
+// until the visitor acknowledges it.
+TEST_F(PrintProgram, PaperOutShowsTheErrorScreenUntilAcknowledged) {
+    ASSERT_NO_FATAL_FAILURE(start(120));
+    cups().setMode("media-empty");
+    ASSERT_TRUE(openPrintWindow()) << "no print window";
+    click(printZone);
+    ASSERT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"MSG= "_s); }))
+        << logText().toStdString();
+    // The printer's words first, then the job's.
+    EXPECT_TRUE(logText().contains(u"印刷エラー        MSG= 用紙切れ_"_s))
+        << logText().toStdString();
+    EXPECT_TRUE(printWindowShown());
+    click(acknowledgeZone);
+    EXPECT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"印刷エラー確認"_s); }));
+    EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
+    EXPECT_FALSE(logText().contains(u"印刷終了"_s));
 }
 
 // A missing helper leaves the page setup dialog unanswered; the time limit still closes the
