@@ -111,7 +111,9 @@ protected:
         ASSERT_TRUE(PrivateCups::waitFor([this] {
             const QImage s = screen();
             return !s.isNull() && s.pixelColor(600, 500) == QColor(Qt::white);
-        }));
+        })) << "display "
+            << m_display.name().toStdString() << " running " << m_display.running()
+            << ", kiosk running " << (m_kiosk.state() != QProcess::NotRunning);
     }
 
     // The text of the one job the printer took, once it has let it go.
@@ -206,6 +208,11 @@ protected:
         const QColor c = screen().pixelColor(printWindowBand);
         return c.blue() > 150 && c.red() < 80;
     }
+    // The error screen's title band is red.
+    bool errorScreenShown() {
+        const QColor c = screen().pixelColor(printWindowBand);
+        return c.red() > 150 && c.blue() < 80;
+    }
 
     QString logText() const {
         return platform::fromCp932(test_support::readFile(
@@ -244,10 +251,10 @@ TEST_F(PrintProgram, PaperOutShowsTheErrorScreenUntilAcknowledged) {
     // The printer's words first, then the job's.
     EXPECT_TRUE(logText().contains(u"印刷エラー        MSG= 用紙切れ_"_s))
         << logText().toStdString();
-    EXPECT_TRUE(printWindowShown());
+    ASSERT_TRUE(PrivateCups::waitFor([&] { return errorScreenShown(); }));
     click(acknowledgeZone);
     EXPECT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"印刷エラー確認"_s); }));
-    EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
+    EXPECT_TRUE(PrivateCups::waitFor([&] { return !errorScreenShown(); }));
     EXPECT_FALSE(logText().contains(u"印刷終了"_s));
 }
 

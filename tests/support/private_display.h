@@ -15,6 +15,9 @@
 class PrivateDisplay {
 public:
     PrivateDisplay() {
+        // Nobody reads the server's complaints (key map warnings for every client); a full
+        // pipe would stall it.
+        m_xvfb.setStandardErrorFile(QProcess::nullDevice());
         m_xvfb.start(QStringLiteral("Xvfb"),
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                       QStringLiteral("0"), QStringLiteral("1024x768x24"),
@@ -42,6 +45,7 @@ public:
         }
     }
     bool ok() const { return !m_name.isEmpty(); }
+    bool running() const { return m_xvfb.state() == QProcess::Running; }
     const QString& name() const { return m_name; }
 
 private:
