@@ -5,7 +5,7 @@
 // the idle clock counting towards a distant time-out, and the time-out off (LimitSec 0); the
 // 50 ms tick runs in both.
 //   bench_idle_cpu [seconds, default 60] [program folder, default the build's]
-#include "bench/support/cpu_sampling.h"
+#include "bench/common/cpu_sampling.h"
 #include "platform/cp932.h"
 #include "tests/support/private_display.h"
 

@@ -7,7 +7,7 @@
 // touch; a password field touched (caret, no keyboard); the text field touched (keyboard and
 // caret); the text field and then the page beside it touched (keyboard, no caret).
 //   bench_keyboard_idle_cpu [seconds, default 30] [program folder, default the build's]
-#include "bench/support/cpu_sampling.h"
+#include "bench/common/cpu_sampling.h"
 #include "platform/cp932.h"
 #include "tests/support/private_display.h"
 

@@ -5,7 +5,7 @@
 //     visible in the queue, for an HTML page and a PDF document (p50 over the runs);
 //  3. the kiosk's CPU while the print window waits 30 s on a held job.
 //   bench_printing [runs, default 10] [program folder, default the build's]
-#include "bench/support/cpu_sampling.h"
+#include "bench/common/cpu_sampling.h"
 #include "platform/print/cups_queue.h"
 #include "printing/chk_prt_status.h"
 #include "tests/support/private_cups.h"
