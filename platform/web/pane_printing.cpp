@@ -65,7 +65,13 @@ public:
             buttons->addButton(QStringLiteral("印刷"), QDialogButtonBox::AcceptRole);
         buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
         print->setDefault(true);
-        connect(buttons, &QDialogButtonBox::accepted, this, &PreviewDialog::printWhenFree);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            // The helper presses Enter again while the dialog stays: one print all the same.
+            if (m_printAsked)
+                return;
+            m_printAsked = true;
+            printWhenFree();
+        });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(preview);
@@ -93,7 +99,12 @@ private:
             QTimer::singleShot(20, this, &PreviewDialog::printWhenFree);
             return;
         }
-        if (PrintPage(m_pane, m_printer))
+        // The print waits for the engine with events running: the dialog may be gone after.
+        const QPointer<PreviewDialog> self(this);
+        const bool printed = PrintPage(m_pane, m_printer);
+        if (!self)
+            return;
+        if (printed)
             accept();
         else
             reject();
@@ -102,6 +113,7 @@ private:
     BrowserPane& m_pane;
     QPrinter& m_printer;
     QPrintPreviewWidget* m_preview = nullptr;
+    bool m_printAsked = false;
 };
 
 bool isPdfAddress(const QUrl& url) {

@@ -2,7 +2,7 @@
 // The job monitor on a real cupsd of the test's own.
 #include "platform/print/cups_queue.h"
 #include "printing/chk_prt_status.h"
-#include "tests/support/private_cups.h"
+#include "tests/support/cups_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-PrivateCups& cups() {
-    static PrivateCups server;
-    return server;
-}
-
-class MonitorOnCups : public ::testing::Test {
+class MonitorOnCups : public test_support::CupsTest {
 protected:
-    void SetUp() override {
-        if (!cups().ok())
-            GTEST_SKIP() << "no cupsd of our own could be started: "
-                         << cups().error().toStdString();
-        cups().reset();
-    }
-    void TearDown() override {
-        if (cups().ok())
-            cups().reset();
-    }
     bool check() { return m_monitor.CheckPrinterJobs(m_status, m_document); }
     // Checks until the status words are `status`.
     bool waitForStatus(const QString& status) {

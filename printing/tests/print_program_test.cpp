@@ -4,8 +4,8 @@
 // job in the queue, the printed page's text, and the window closing when the queue empties.
 #include "platform/cp932.h"
 #include "platform/desktop/x11_windows.h"
+#include "tests/support/cups_fixture.h"
 #include "tests/support/files.h"
-#include "tests/support/private_cups.h"
 #include "tests/support/private_display.h"
 #include "tests/support/shipped_settings.h"
 
@@ -34,32 +34,16 @@ const QPoint acknowledgeZone{272 + 240, 224 + 260};
 // The blue title band of every picture, left of its centred words.
 const QPoint printWindowBand{300, 245};
 
-QString pdfText(const QByteArray& pdf) {
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-"_s, u"-"_s});
-    p.waitForStarted(5000);
-    p.write(pdf);
-    p.closeWriteChannel();
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class PrintProgram : public ::testing::Test {
+class PrintProgram : public test_support::CupsTest {
 protected:
-    static PrivateCups& cups() {
-        static PrivateCups server;
-        return server;
-    }
-
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import", "pdftotext"}) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
         }
-        if (!cups().ok())
-            GTEST_SKIP() << "no cupsd of our own could be started: "
-                         << cups().error().toStdString();
-        cups().reset();
+        CupsTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(m_display.ok());
         const QString dist = qEnvironmentVariable("LUMIKIO_DIST_DIR");
         const QDir folder(m_folder.path());
@@ -121,7 +105,7 @@ protected:
         cups().release();
         if (!PrivateCups::waitFor([&] { return !cups().outputs().isEmpty(); }))
             return {};
-        return pdfText(
+        return test_support::PdfText(
             cups().output(cups().outputs().first().section(u'-', 1).section(u'.', 0, 0).toInt()));
     }
 
@@ -164,8 +148,7 @@ protected:
                 m_kiosk.waitForFinished(5000);
             }
         }
-        if (cups().ok())
-            cups().reset();
+        CupsTest::TearDown();
     }
 
     QString file(const QString& rel) const { return m_folder.filePath(rel); }

@@ -12,6 +12,8 @@
 // caption on the display) can run in parallel without seeing each other's windows. The
 // server picks a free display number itself (-displayfd) and reports it once it accepts
 // connections: choosing one here raced with other test programs starting at the same time.
+// It never resets: a server resets when its last client leaves, and a program connecting in
+// that moment (a kiosk started right after a test's screenshot) is refused.
 class PrivateDisplay {
 public:
     PrivateDisplay() {
@@ -21,7 +23,8 @@ public:
         m_xvfb.start(QStringLiteral("Xvfb"),
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                       QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                      QStringLiteral("-noreset")});
         if (!m_xvfb.waitForStarted(5000))
             return;
         QByteArray reported;

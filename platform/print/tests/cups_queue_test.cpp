@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The default queue of a real cupsd (the test's own) as the kiosk reads it.
 #include "platform/print/cups_queue.h"
-#include "tests/support/private_cups.h"
+#include "tests/support/cups_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,8 @@ using platform::SpoolSnapshot;
 
 namespace {
 
-PrivateCups& cups() {
-    static PrivateCups server;
-    return server;
-}
-
-class CupsQueueTest : public ::testing::Test {
+class CupsQueueTest : public test_support::CupsTest {
 protected:
-    void SetUp() override {
-        if (!cups().ok())
-            GTEST_SKIP() << "no cupsd of our own could be started: "
-                         << cups().error().toStdString();
-        cups().reset();
-    }
-    void TearDown() override {
-        if (cups().ok())
-            cups().reset();
-    }
     CupsQueue m_queue;
 };
 

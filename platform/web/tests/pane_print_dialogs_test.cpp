@@ -2,7 +2,7 @@
 // The pane's print dialogs on a real cupsd of the test's own, confirmed with the Enter key
 // as the print helper does.
 #include "pane_fixture.h"
-#include "tests/support/private_cups.h"
+#include "tests/support/cups_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,19 +18,10 @@ using test_support::WaitUntil;
 
 namespace {
 
-PrivateCups& cups() {
-    static PrivateCups server;
-    return server;
-}
+using test_support::PdfText;
 
-QString pdfText(const QByteArray& pdf) {
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-"_s, u"-"_s});
-    p.waitForStarted(5000);
-    p.write(pdf);
-    p.closeWriteChannel();
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+PrivateCups& cups() {
+    return test_support::SharedCups();
 }
 
 QDialog* dialogTitled(const QString& title) {
@@ -44,21 +35,22 @@ QDialog* dialogTitled(const QString& title) {
 class PanePrintDialogs : public webtest::PaneTest {
 protected:
     void SetUp() override {
-        if (!cups().ok())
-            GTEST_SKIP() << "no cupsd of our own could be started: "
-                         << cups().error().toStdString();
-        cups().reset();
+        test_support::UseSharedCups();
+        if (IsSkipped())
+            return;
         webtest::PaneTest::SetUp();
     }
 
-    // Presses Enter on the dialog with this title once it shows, as the helper would.
-    void confirmWhenShown(const QString& title) {
+    // Presses Enter on the dialog with this title once it shows, as the helper would (which
+    // presses again while the dialog stays).
+    void confirmWhenShown(const QString& title, int presses = 1) {
         auto* timer = new QTimer(m_pane.get());
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, title] {
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, title, presses] {
             if (QDialog* d = dialogTitled(title)) {
                 timer->stop();
                 timer->deleteLater();
-                QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return);
+                for (int i = 0; i < presses; ++i)
+                    QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return);
             }
         });
         timer->start(50);
@@ -88,8 +80,20 @@ TEST_F(PanePrintDialogs, PageSetupThenPreviewPrintsThePage) {
     EXPECT_TRUE(m_pane->ExecPrintPreview(m_pane.get()));
     EXPECT_FALSE(m_pane->printDialogOpen());
     const QByteArray job = capturedJob();
-    EXPECT_TRUE(pdfText(job).contains(u"Kiosk page text"_s))
+    EXPECT_TRUE(PdfText(job).contains(u"Kiosk page text"_s))
         << job.left(200).toStdString() << " in " << cups().outFolder().toStdString();
+}
+
+TEST_F(PanePrintDialogs, EnterPressedAgainWhileThePreviewPrintsMakesNoSecondJob) {
+    ASSERT_TRUE(load(*m_pane, page(u"p.htm"_s, u"<html><body><h1>Once</h1></body></html>"_s)));
+    cups().setMode("hold");
+    confirmWhenShown(u"印刷プレビュー"_s, 3);
+    EXPECT_TRUE(m_pane->ExecPrintPreview(m_pane.get()));
+    ASSERT_TRUE(WaitUntil([] { return PrivateCups::queueLength() > 0; }));
+    // Whatever the dialog had still planned has run once its window is gone.
+    ASSERT_TRUE(WaitUntil([] { return dialogTitled(u"印刷プレビュー"_s) == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PrivateCups::queueLength(), 1);
 }
 
 TEST_F(PanePrintDialogs, PdfDocumentPrintsFromThePrintDialog) {
@@ -106,7 +110,7 @@ TEST_F(PanePrintDialogs, PdfDocumentPrintsFromThePrintDialog) {
     EXPECT_EQ(dialogTitled(u"印刷"_s), nullptr) << "the dialog shows up after the command returns";
     ASSERT_TRUE(WaitUntil([] { return dialogTitled(u"印刷"_s) != nullptr; }));
     confirmWhenShown(u"印刷"_s);
-    EXPECT_TRUE(pdfText(capturedJob()).contains(u"Words of the PDF"_s));
+    EXPECT_TRUE(PdfText(capturedJob()).contains(u"Words of the PDF"_s));
 }
 
 TEST_F(PanePrintDialogs, ClosingTheDialogsEndsTheWait) {
