@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The kiosk window's idle time-out, loading logo and status bar in this process.
+#include "common/tick.h"
 #include "kiosk/tests/menu_idle_fixture.h"
 #include "kiosk/window/kiosk_form.h"
 #include "platform/web/browser_pane.h"
@@ -269,4 +270,30 @@ TEST(KioskIdle, DownloadDuringTheSlideBringsTheBarBack) {
     ASSERT_TRUE(WaitUntil([&] { return second.count() > 0; }));
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->y(), bottomTop);
+}
+
+TEST(KioskIdle, WithThePaceStoppedTheBarGoesAtOnceAndHoldsNobodyUp) {
+    Kiosk k;
+    ASSERT_TRUE(k.ok);
+    QWidget* bar = k.form->findChild<QWidget*>(QStringLiteral("StatusBar1"));
+    // Whoever stops the pace (the call terminal, while it types) waits in the event loop,
+    // where the slide starts; a slide waiting for steps that never come would hold it for
+    // ever. Should that happen, this timer brings the pace back so the test can fail.
+    tick::StopTick();
+    bool rescued = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        rescued = true;
+        tick::StartTick();
+    });
+    k.form->NavigateSpecial(k.folder.pageUrl(QStringLiteral("home.htm")));
+    ASSERT_TRUE(WaitUntil([&] { return k.loaded(QStringLiteral("home.htm")); }));
+    const int bottomTop = bar->y();
+    ASSERT_TRUE(bar->isVisible());
+    rescue.start(15000);
+    EXPECT_TRUE(WaitUntil([&] { return !bar->isVisible(); }));
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(bar->y(), bottomTop);
+    tick::StartTick();
 }

@@ -116,9 +116,13 @@ void KioskForm::statusTick() {
     const auto takenOver = [this] {
         return m_statusTicks == 0 || m_startupPending || m_shutdownDone;
     };
+    // With the pace stopped (the call terminal stops it while it types into the conference
+    // program) no step would come: the slide ends at once instead of holding up whoever
+    // stopped it.
+    const auto stop = [&] { return takenOver() || !tick::IsRunning(); };
     m_statusSliding = true;
-    while (!takenOver()) {
-        if (!tick::WaitForTick(tick::StatusBar, takenOver))
+    while (!stop()) {
+        if (!tick::WaitForTick(tick::StatusBar, stop))
             break;
         const idle::SlideStep step = idle::SlideStatusBar(top, screenHeight);
         top = step.top;
