@@ -232,8 +232,9 @@ void KioskCallTerminal::RunCallCycle() {
     }
     if (m_call.CallAbort) {
         m_timer2.stop();
-        restoreBrowser();
+        // Back to waiting before the page shows: a link tapped from then on sets its own peer.
         m_call.PeerHost = callproto::WaitingHost();
+        restoreBrowser();
         letEventsRun(10);
     }
     // 8.

@@ -61,9 +61,13 @@ void KioskCallTerminal::placeMain(const QPoint& at) {
 }
 
 void KioskCallTerminal::tmrTVTimer() {
-    if (++m_tmrTVCount < 4)
+    // A link taken while the last call cycle still winds down (its screen already gone)
+    // waits for that cycle: opened inside it, the new screen's cycle could never start.
+    if (++m_tmrTVCount < 4 || m_cycleRunning)
         return;
     m_tmrTV.stop();
+    // The ended cycle cleared the request the link made.
+    m_call.CallPending = true;
     StartCallScreen();
 }
 

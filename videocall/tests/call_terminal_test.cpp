@@ -144,6 +144,36 @@ TEST(CallTerminal, CallConnectsAndTheEndButtonRestoresThePage) {
     EXPECT_EQ(fields[5], QString());
 }
 
+TEST(CallTerminal, ALinkTakenAsTheLastCallWindsDownPlacesItsOwnCall) {
+    Terminal t;
+    ASSERT_TRUE(t.station.Listen());
+    QSignalSpy closed(t.terminal.get(), &KioskCallTerminal::callScreenClosed);
+    int connections = 0;
+    t.conference->captionChanged = [&](const QString& caption) {
+        if (caption != FakeConference::OneConnection)
+            return;
+        ++connections;
+        QTimer::singleShot(300, t.terminal.get(),
+                           [&] { t.terminal->CallButtonClick(CallButton::EndCall); });
+    };
+    // The page is back while the ended call's cycle still finishes; the visitor taps again.
+    bool cycleRanAtTap = false;
+    QObject::connect(t.terminal.get(), &KioskCallTerminal::callScreenClosed, t.terminal.get(), [&] {
+        if (closed.size() != 1)
+            return;
+        cycleRanAtTap = t.terminal->callCycleRunning();
+        QTimer::singleShot(0, t.terminal.get(),
+                           [&] { t.terminal->StartCall(u"127.0.0.2_受付"_s); });
+    });
+    t.terminal->StartCall(u"127.0.0.2_受付"_s);
+    ASSERT_TRUE(WaitUntil([&] { return closed.size() == 2; }));
+    EXPECT_TRUE(cycleRanAtTap);
+    EXPECT_EQ(connections, 2);
+    EXPECT_EQ(t.logLines().size(), 2);
+    EXPECT_EQ(t.terminal->state().PeerHost, u"999"_s);
+    EXPECT_FALSE(t.host.browser->isHidden());
+}
+
 TEST(CallTerminal, UnsuccessfulCallsShowAndLogTheirReason) {
     struct Case {
         QString policy;
