@@ -135,7 +135,7 @@ public:
     std::string report() {
         stationOutput += QString::fromUtf8(station.readAllStandardOutput());
         const QByteArray kioskOut = test_support::readFile(file(u"kiosk.out"_s));
-        return ("station:\n" + stationOutput + u"\nkiosk:\n"_s +
+        return (u"station:\n"_s + stationOutput + u"\nkiosk:\n"_s +
                 QString::fromLocal8Bit(kioskOut.right(4000)))
             .toStdString();
     }

@@ -20,7 +20,7 @@ namespace {
 // A call passes through two programs' start and the media set-up; on a loaded machine that
 // takes longer than the usual bound of a wait (which only keeps a broken build from hanging).
 bool waitLong(const std::function<bool()>& condition) {
-    return WaitUntil(condition, 240000);
+    return WaitUntil(condition, 120000);
 }
 
 class CallProgram : public ::testing::Test {
@@ -45,7 +45,7 @@ TEST_F(CallProgram, CallLinkPlacesARealCallAndTheEndButtonHangsUp) {
     ASSERT_TRUE(WaitUntil([&] { return m_rig.linkShown(); })) << m_rig.report();
 
     m_rig.click(LinkCentre);
-    ASSERT_TRUE(m_rig.stationSaid(u"answered 127.0.0.1 CallMe"_s, 240000)) << m_rig.report();
+    ASSERT_TRUE(m_rig.stationSaid(u"answered 127.0.0.1 CallMe"_s, 120000)) << m_rig.report();
     ASSERT_TRUE(m_rig.stationSaid(u"ready 127.0.0.1"_s)) << m_rig.report();
     ASSERT_TRUE(waitLong([] {
         return platform::WindowWithCaptionExists(u"NetMeeting - 1 接続"_s);
