@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -179,6 +180,22 @@ TEST_F(LumikioProgram, BrokenSettingsShowTheStartupErrorAndEnd) {
     ASSERT_TRUE(platform::CloseWindowWithCaption(StartupError));
     EXPECT_TRUE(ends(kiosk, 15000));
     EXPECT_EQ(kiosk->exitCode(), 0);
+}
+
+// Other programs reach the kiosk through its window (a close request, say). A window replaced
+// when the start page draws its first picture would lose what they sent the first one.
+TEST_F(LumikioProgram, TheKioskKeepsOneWindowFromItsCreationOn) {
+    if (!telopShipped())
+        GTEST_SKIP() << "Telop, started once the start page has loaded, is not built";
+    start();
+    QSet<quint64> windows;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (const quint64 w = platform::FindWindowWithCaption(Kiosk))
+            windows.insert(w);
+        return exists(Telop);
+    }));
+    windows.insert(platform::FindWindowWithCaption(Kiosk));
+    EXPECT_EQ(windows.size(), 1);
 }
 
 TEST_F(LumikioProgram, MissingPointerFileIsCreatedAndTheNextStartWorks) {
