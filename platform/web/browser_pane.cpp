@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPageLayout>
 #include <QVBoxLayout>
@@ -58,13 +59,17 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     attachPage();
     connect(m_view, &QWebEngineView::printRequested, this, &BrowserPane::PrintRequested);
 
-    // The engine draws through OpenGL. A window created for plain drawing is destroyed and
-    // created again when the engine's first picture arrives, and whatever other programs sent
-    // the old window meanwhile (a close request, say) is lost. A hidden OpenGL child makes
-    // the window that holds the pane an OpenGL window from its creation.
-    auto* openGlWindowHint = new QOpenGLWidget(this);
-    openGlWindowHint->setObjectName(QStringLiteral("openGlWindowHint"));
-    openGlWindowHint->hide();
+    // The engine draws through OpenGL where the platform has it. A window created for plain
+    // drawing is destroyed and created again when the engine's first picture arrives, and
+    // whatever other programs sent the old window meanwhile (a close request, say) is lost. A
+    // hidden OpenGL child makes the window that holds the pane an OpenGL window from its
+    // creation. (The engine's shared context tells whether OpenGL works here at all.)
+    if (const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+        shared && shared->isValid()) {
+        auto* openGlWindowHint = new QOpenGLWidget(this);
+        openGlWindowHint->setObjectName(QStringLiteral("openGlWindowHint"));
+        openGlWindowHint->hide();
+    }
 
     // The engine creates the input widget on the first load and may swap it later.
     m_view->installEventFilter(this);
