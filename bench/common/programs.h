@@ -3,6 +3,7 @@
 // The two programs the benchmarks compare: the real kiosk, run from a copy of the program
 // folder whose start and home page are the benchmark's page, and the bare engine view (a plain
 // QWebEngineView with the engine's defaults, bench/bare_view).
+#include "bench/common/folder_copy.h"
 #include "tests/support/shipped_settings.h"
 
 #include <QDirIterator>
@@ -13,20 +14,6 @@
 #include <unistd.h>
 
 namespace bench {
-
-inline bool copyFolder(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::remove(target);
-        if (!QFile::copy(source, target))
-            return false;
-        QFile::setPermissions(target, QFile::permissions(source));
-    }
-    return true;
-}
 
 // Copies the program folder `dist` into `folder` (once) and points its settings at `url`,
 // with `more` settings replaced as well (key with its trailing space -> value).

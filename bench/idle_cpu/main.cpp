@@ -6,6 +6,7 @@
 // 50 ms tick runs in both.
 //   bench_idle_cpu [seconds, default 60] [program folder, default the build's]
 #include "bench/common/cpu_sampling.h"
+#include "bench/common/folder_copy.h"
 #include "platform/cp932.h"
 #include "tests/support/private_display.h"
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-using bench::CopyFolder;
+using bench::copyFolder;
 using bench::ProcTimes;
 using bench::TimesOf;
 
@@ -69,7 +70,7 @@ bool prepareFolder(const QString& folder, int limitSec) {
 bool measure(const QString& dist, const QString& display, int limitSec, int seconds,
              ProcTimes& used, double& wall) {
     QTemporaryDir dir;
-    if (!dir.isValid() || !CopyFolder(dist, dir.path()) || !prepareFolder(dir.path(), limitSec))
+    if (!dir.isValid() || !copyFolder(dist, dir.path()) || !prepareFolder(dir.path(), limitSec))
         return false;
     QProcess kiosk;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -8,6 +8,7 @@
 // caret); the text field and then the page beside it touched (keyboard, no caret).
 //   bench_keyboard_idle_cpu [seconds, default 30] [program folder, default the build's]
 #include "bench/common/cpu_sampling.h"
+#include "bench/common/folder_copy.h"
 #include "platform/cp932.h"
 #include "tests/support/private_display.h"
 
@@ -28,7 +29,7 @@
 
 namespace {
 
-using bench::CopyFolder;
+using bench::copyFolder;
 using bench::ProcTimes;
 using bench::TimesOf;
 
@@ -40,7 +41,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 // The shipped settings with a page holding one text field in the upper half of the screen,
 // and no idle time-out.
 bool prepareFolder(const QString& dist, const QString& folder) {
-    if (!CopyFolder(dist, folder))
+    if (!copyFolder(dist, folder))
         return false;
     QFile in(QDir(folder).filePath(QStringLiteral("Default.cfg")));
     if (!in.open(QIODevice::ReadOnly))
