@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     const qint64 deadline = qint64(task.seconds) * 1000;
     QElapsedTimer sincePress;
     while (clock.elapsed() < deadline) {
-        const quint64 dialog = platform::ViewableWindowWithCaption(task.caption);
+        const quint64 dialog = platform::FindViewableWindowWithCaption(task.caption);
         if (!dialog) {
             if (sincePress.isValid())
                 return 0; // confirmed and gone
@@ -56,5 +56,5 @@ int main(int argc, char* argv[]) {
         }
         nap();
     }
-    return platform::ViewableWindowWithCaption(task.caption) || !sincePress.isValid() ? 1 : 0;
+    return platform::FindViewableWindowWithCaption(task.caption) || !sincePress.isValid() ? 1 : 0;
 }

@@ -177,11 +177,7 @@ bool X11Available() {
 }
 
 bool WindowWithCaptionExists(const QString& wanted) {
-    Display* d = display();
-    if (!d || wanted.isEmpty())
-        return false;
-    ErrorTrap trap(d);
-    return findCaption(d, wanted) != 0;
+    return FindWindowWithCaption(wanted) != 0;
 }
 
 quint64 FindWindowWithCaption(const QString& wanted) {
@@ -193,17 +189,7 @@ quint64 FindWindowWithCaption(const QString& wanted) {
 }
 
 bool CloseWindowWithCaption(const QString& wanted) {
-    Display* d = display();
-    if (!d || wanted.isEmpty())
-        return false;
-    ErrorTrap trap(d);
-    const Window w = findCaption(d, wanted);
-    if (!w)
-        return false;
-    sendClientMessage(d, w, w, atom(d, "WM_PROTOCOLS"), long(atom(d, "WM_DELETE_WINDOW")),
-                      CurrentTime);
-    XFlush(d);
-    return true;
+    return CloseWindow(FindWindowWithCaption(wanted));
 }
 
 quint64 FindViewableWindowWithCaption(const QString& wanted) {
@@ -269,25 +255,6 @@ QList<quint64> TopLevelWindowsOfProcesses(const QList<qint64>& pids) {
         return Visit::Descend;
     });
     return result;
-}
-
-quint64 ViewableWindowWithCaption(const QString& wanted) {
-    Display* d = display();
-    if (!d || wanted.isEmpty())
-        return 0;
-    ErrorTrap trap(d);
-    Window found = 0;
-    walk(d, DefaultRootWindow(d), [&](Window w) {
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable)
-            return Visit::Skip; // nothing below an unmapped window shows either
-        if (caption(d, w) == wanted) {
-            found = w;
-            return Visit::Stop;
-        }
-        return Visit::Descend;
-    });
-    return quint64(found);
 }
 
 namespace {

@@ -47,10 +47,6 @@ void ActivateWindow(quint64 window);
 // Starts the screen saver now (the X server's, and the desktop's through xdg-screensaver).
 void ActivateScreenSaver();
 
-// The first window with exactly this caption that is on screen (mapped, with its
-// ancestors), or 0.
-quint64 ViewableWindowWithCaption(const QString& caption);
-
 // Types one key (an X keysym, such as XK_Return) into window the way a person would: gives
 // it the input focus and presses and releases the key (XTest). Nothing is typed unless the
 // focus is on that window, so no other window ever gets the key. False when it was not sent.

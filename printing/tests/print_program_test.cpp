@@ -254,8 +254,8 @@ TEST_F(PrintProgram, WithoutTheHelperTheWindowClosesAtItsLimitAndLeavesNoDialog)
     ASSERT_TRUE(PrivateCups::waitFor([&] { return logText().contains(u"Html印刷ﾀｲﾑｱｳﾄ"_s); }))
         << logText().toStdString();
     EXPECT_TRUE(PrivateCups::waitFor([] {
-        return !platform::ViewableWindowWithCaption(u"ページ設定"_s) &&
-               !platform::ViewableWindowWithCaption(u"印刷プレビュー"_s);
+        return !platform::FindViewableWindowWithCaption(u"ページ設定"_s) &&
+               !platform::FindViewableWindowWithCaption(u"印刷プレビュー"_s);
     }));
     EXPECT_TRUE(PrivateCups::waitFor([&] { return !printWindowShown(); }));
     EXPECT_EQ(PrivateCups::queueLength(), 0);
