@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kiosk/window/kiosk_hosts.h"
 
-#include "kiosk/window/kiosk_form.h"
 #include "kiosk/window/hooks/page_hook.h"
+#include "kiosk/window/kiosk_form.h"
 #include "platform/web/browser_pane.h"
 
 const KioskContext& KioskPrintHost::context() const {
@@ -50,8 +50,7 @@ TerminalParameters& KioskCallHost::terminalParameters() {
 }
 
 callgeo::TwipRect KioskCallHost::browserFrame() const {
-    const design::TwipRect& f = m_kiosk.layout().frame;
-    return {f.left, f.top, f.width, f.height};
+    return m_kiosk.layout().frame;
 }
 
 double KioskCallHost::horizontalFactor() const {

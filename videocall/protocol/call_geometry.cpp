@@ -17,14 +17,6 @@ TwipRect scale(const TwipRect& r, double h, double v) {
 
 } // namespace
 
-int ToPixels(int twips) {
-    return roundHalfEven(twips / 15.0);
-}
-
-QRect ToPixels(const TwipRect& r) {
-    return {ToPixels(r.left), ToPixels(r.top), ToPixels(r.width), ToPixels(r.height)};
-}
-
 ScreenLayout ComputeLayout(int frameLeft, int frameTop, double horizontal, double vertical) {
     ScreenLayout l;
     const auto place = [&](const TwipRect& r) {

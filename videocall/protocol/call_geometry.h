@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "common/design.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -8,13 +10,9 @@
 // parts of the kiosk window are cut out, in twips (15 per pixel) as the window is designed.
 namespace callgeo {
 
-struct TwipRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const TwipRect&, const TwipRect&) = default;
-};
+// The kiosk window's design space: rectangles in twips and their conversion to pixels.
+using design::ToPixels;
+using design::TwipRect;
 
 // Design of the call screen, relative to the browser frame it replaces (13065 x 11535).
 // Picture1 (the remote picture, 352 x 288 pixels) and Picture2 (the own picture, 176 x 144)
@@ -41,10 +39,6 @@ struct ScreenLayout {
 // `frameLeft`/`frameTop`: window position of the browser frame (twips); factors as the
 // kiosk window scales its controls.
 ScreenLayout ComputeLayout(int frameLeft, int frameTop, double horizontal, double vertical);
-
-// Twips to pixels: divided by 15 and rounded half to even.
-int ToPixels(int twips);
-QRect ToPixels(const TwipRect& r);
 
 // The conference program's main window goes to (X1 / 15 - 13, Y1 / 15 - 48) and its own-video
 // window to (X2 / 15 - 14, Y2 / 15 - 27): its pictures then lie behind the holes.
